@@ -1,0 +1,128 @@
+#include "desktop_app/desktop_app.h"
+
+#include <csignal>
+#include <ctime>
+#include <pthread.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "adapters/business_registry/business_registry.h"
+#include "api/rest/dependencies/dependencies.h"
+#include "api/rest/main/api_server.h"
+#include "api/rest/main/http_application.h"
+#include "api/rest/routers/routers.h"
+#include "common/log.h"
+#include "common/runtime.h"
+#include "persistence/database/active_database_manager.h"
+
+namespace quorvel {
+namespace {
+
+const std::string kRule(60, '=');
+
+void blank_then(const std::string& text) {
+    log::line("");
+    log::line(text);
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(LaunchOptions options) : options_(std::move(options)) {}
+
+DesktopApp::~DesktopApp() { stop_server(); }
+
+void DesktopApp::start_server() {
+    // The window's page must not see development mode through the argument list.
+    auto& args = options_.args;
+    if (auto it = std::find(args.begin(), args.end(), "--dev"); it != args.end()) args.erase(it);
+
+    const BaseConfig& config = deps::get_base_config();
+    registry_ = std::make_unique<BusinessRegistry>(config.storage.base_dir, db::get_manager());
+    app_ = std::make_unique<http::HttpApplication>(config, http::dev_mode_requested(args));
+    http::AppServices services{*registry_};
+    http::register_routers(app_->router(), services);
+    app_->on_startup([this] { registry_->run_business_startup(); });
+
+    server_ = std::make_unique<http::ApiServer>(*app_, options_.port);
+    server_->start();
+    // Headless callers want a definite answer: wait for start-up to finish or fail.
+    const int attempts = options_.headless ? 600 : 50;
+    if (!server_->wait_until_ready(attempts)) {
+        if (auto failure = server_->failure()) throw std::runtime_error(*failure);
+        if (options_.headless) throw std::runtime_error("the server did not answer on its port");
+    }
+}
+
+void DesktopApp::stop_server() {
+    if (server_) server_->stop();
+}
+
+int DesktopApp::serve_headless() {
+    const std::string url = "http://127.0.0.1:" + std::to_string(server_->port());
+    log::line("Serving at " + url + " (no window; stop with Ctrl+C)");
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    const timespec tick{0, 200'000'000};
+    while (true) {
+        int sig = sigtimedwait(&signals, nullptr, &tick);
+        if (sig == SIGINT || sig == SIGTERM) {
+            log::line("");
+            blank_then("Shutdown requested...");
+            return 0;
+        }
+        if (server_->finished()) {
+            log::line("✗ Server stopped: " + server_->failure().value_or("unknown reason"));
+            return 1;
+        }
+    }
+}
+
+int DesktopApp::run() {
+    // Signals are taken by sigtimedwait on this thread; no other thread may receive them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    const auto& rt = runtime();
+    log::line(kRule);
+    log::line("Starting Quorvel Desktop App...");
+    log::line(kRule);
+    log::line("Runtime: C++ " + std::to_string(__cplusplus) + ", " + __VERSION__);
+    log::line("Resource search path: " + rt.resource_dir.string());
+    log::line("Executable: " + rt.executable.string());
+    log::line(std::string("Packaged: ") + (rt.packaged ? "yes" : "no"));
+    if (rt.packaged) log::line("Resource directory: " + rt.resource_dir.string());
+    log::line(kRule);
+
+    int code = 0;
+    try {
+        blank_then("[1/3] Initializing server...");
+        try {
+            start_server();
+            log::line("✓ Server started successfully on port " + std::to_string(server_->port()));
+        } catch (const std::exception& e) {
+            log::line(std::string("✗ Server startup failed: ") + e.what());
+            throw;
+        }
+        // The desktop window is added beside this path; until then the server runs alone.
+        code = serve_headless();
+    } catch (const std::exception& e) {
+        log::line(kRule);
+        log::line("FATAL ERROR:");
+        log::line(kRule);
+        log::line(std::string("Error: ") + e.what());
+        log::line(kRule);
+        code = 1;
+    }
+    blank_then("Stopping server...");
+    stop_server();
+    log::line("Application closed.");
+    return code;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+namespace http {
+class ApiServer;
+class HttpApplication;
+}  // namespace http
+class BusinessRegistry;
+
+struct LaunchOptions {
+    bool headless = false;  // serve without a window until SIGINT/SIGTERM
+    int port = 8000;        // 0 picks a free port
+    std::vector<std::string> args;
+};
+
+// The application's life: the HTTP server on its own thread, then either the desktop window
+// or (headless) waiting for a stop signal; last, the server is stopped.
+class DesktopApp {
+public:
+    explicit DesktopApp(LaunchOptions options);
+    ~DesktopApp();
+
+    // Returns the process exit code.
+    int run();
+    void start_server();
+    void stop_server();
+
+private:
+    int serve_headless();
+
+    LaunchOptions options_;
+    std::unique_ptr<BusinessRegistry> registry_;
+    std::unique_ptr<http::HttpApplication> app_;
+    std::unique_ptr<http::ApiServer> server_;
+};
+
+}  // namespace quorvel

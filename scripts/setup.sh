@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs every system package that building, testing and running Quorvel need.
+# Idempotent: when everything is present it only checks and returns.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  libcpp-httplib-dev libcurl4-openssl-dev nlohmann-json3-dev
+  libsqlite3-dev sqlite3 libpugixml-dev libzip-dev libssl-dev
+  libcairo2-dev libpango1.0-dev libfontconfig-dev libpodofo-dev
+  libhowardhinnant-date-dev tzdata libspdlog-dev libfmt-dev libicu-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  media-types curl ca-certificates
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: missing packages: ${missing[*]} (run as root to install them)" >&2
+    exit 1
+  fi
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

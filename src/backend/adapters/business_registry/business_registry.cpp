@@ -1,0 +1,250 @@
+#include "adapters/business_registry/business_registry.h"
+
+#include "adapters/business_registry/safe_name.h"
+#include "adapters/database_migrator/database_migrator.h"
+#include "application/errors/errors.h"
+#include "common/log.h"
+#include "persistence/database/active_database_manager.h"
+
+namespace fs = std::filesystem;
+
+namespace quorvel {
+namespace {
+
+constexpr const char* kDefaultBusinessName = "My Business";
+
+constexpr const char* kRegistrySchema = R"sql(
+CREATE TABLE IF NOT EXISTS businesses (
+    id INTEGER NOT NULL PRIMARY KEY,
+    name VARCHAR(200) NOT NULL,
+    db_path VARCHAR(500) NOT NULL UNIQUE,
+    is_active BOOLEAN NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS user_meta (
+    id INTEGER NOT NULL PRIMARY KEY DEFAULT 1,
+    last_backup TEXT,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
+)sql";
+
+BusinessInfo read_row(db::Statement& stmt) {
+    return BusinessInfo{stmt.get_int(0), stmt.get_text(1), stmt.get_text(2), stmt.get_bool(3)};
+}
+
+bool has_column(db::Connection& conn, const std::string& table, const std::string& column) {
+    auto stmt = conn.prepare("SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    stmt.bind_all(table, column);
+    return stmt.step();
+}
+
+}  // namespace
+
+BusinessRegistry::BusinessRegistry(fs::path base_dir, db::ActiveDatabaseManager& databases)
+    : base_dir_(std::move(base_dir)), data_dir_(base_dir_ / "data"), databases_(databases) {}
+
+fs::path BusinessRegistry::get_user_db_path() const { return data_dir_ / "user.db"; }
+
+std::shared_ptr<db::ConnectionPool> BusinessRegistry::engine() {
+    std::lock_guard lock(engine_mutex_);
+    if (engine_) return engine_;
+    fs::create_directories(data_dir_);
+    auto pool = std::make_shared<db::ConnectionPool>(get_user_db_path(), 4);
+    auto conn = pool->acquire();
+    conn->exec(kRegistrySchema);
+    // Registries written by earlier versions lack this column.
+    if (!has_column(*conn, "user_meta", "last_backup"))
+        conn->exec("ALTER TABLE user_meta ADD COLUMN last_backup TEXT");
+    conn.reset();
+    engine_ = std::move(pool);
+    return engine_;
+}
+
+db::ConnectionPool::Lease BusinessRegistry::get_user_session() { return engine()->acquire(); }
+
+void BusinessRegistry::close_user_engine() {
+    std::lock_guard lock(engine_mutex_);
+    if (engine_) engine_->close();
+    engine_.reset();
+}
+
+std::string BusinessRegistry::stored_path(const fs::path& db_path) const {
+    const fs::path abs = fs::absolute(db_path).lexically_normal();
+    const fs::path rel = abs.lexically_relative(fs::absolute(base_dir_).lexically_normal());
+    if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
+    log::warning("db_path " + abs.string() + " is outside base_dir — storing absolute");
+    return abs.string();
+}
+
+std::string BusinessRegistry::absolute_path(const std::string& stored) const {
+    const fs::path p(stored);
+    if (p.is_absolute()) return stored;
+    return fs::weakly_canonical(fs::absolute(base_dir_) / p).string();
+}
+
+fs::path BusinessRegistry::make_unique_business_dir(const std::string& safe_name) {
+    fs::create_directories(data_dir_);
+    fs::path candidate = data_dir_ / safe_name;
+    for (int n = 1; fs::exists(candidate); ++n) candidate = data_dir_ / (safe_name + "_" + std::to_string(n));
+    fs::create_directories(candidate);
+    return candidate;
+}
+
+std::optional<BusinessInfo> BusinessRegistry::find(db::Connection& conn, long long id) {
+    auto stmt = conn.prepare("SELECT id, name, db_path, is_active FROM businesses WHERE id = ?");
+    stmt.bind(1, static_cast<int64_t>(id));
+    if (!stmt.step()) return std::nullopt;
+    BusinessInfo info = read_row(stmt);
+    info.db_path = absolute_path(info.db_path);
+    return info;
+}
+
+std::vector<BusinessInfo> BusinessRegistry::list_businesses() {
+    auto conn = get_user_session();
+    auto stmt = conn->prepare("SELECT id, name, db_path, is_active FROM businesses ORDER BY id");
+    std::vector<BusinessInfo> out;
+    while (stmt.step()) {
+        out.push_back(read_row(stmt));
+        out.back().db_path = absolute_path(out.back().db_path);
+    }
+    return out;
+}
+
+std::optional<BusinessInfo> BusinessRegistry::get_active_business() {
+    auto conn = get_user_session();
+    auto stmt = conn->prepare(
+        "SELECT id, name, db_path, is_active FROM businesses WHERE is_active = 1 ORDER BY id LIMIT 1");
+    if (!stmt.step()) return std::nullopt;
+    BusinessInfo info = read_row(stmt);
+    info.db_path = absolute_path(info.db_path);
+    return info;
+}
+
+std::string BusinessRegistry::read_legacy_company_name(const fs::path& legacy) {
+    try {
+        db::Connection conn(legacy, db::Connection::OpenMode::ReadOnly);
+        auto stmt = conn.prepare("SELECT company_name FROM business_settings LIMIT 1");
+        if (stmt.step() && !stmt.is_null(0)) {
+            std::string name = stmt.get_text(0);
+            if (!name.empty()) return name;
+        }
+    } catch (const std::exception& e) {
+        log::warning(std::string("Could not read the legacy business name: ") + e.what());
+    }
+    return kDefaultBusinessName;
+}
+
+void BusinessRegistry::ensure_legacy_business_registered() {
+    auto conn = get_user_session();
+    {
+        auto count = conn->prepare("SELECT COUNT(*) FROM businesses");
+        count.step();
+        if (count.get_int(0) > 0) return;
+    }
+    const fs::path legacy = base_dir_ / "quorvel.db";
+    std::string name = kDefaultBusinessName;
+    fs::path db_path;
+    if (!fs::exists(legacy)) {
+        db_path = make_unique_business_dir("default") / "quorvel.db";
+    } else {
+        name = read_legacy_company_name(legacy);
+        db_path = make_unique_business_dir(safe_business_name(name)) / "quorvel.db";
+        fs::copy_file(legacy, db_path, fs::copy_options::overwrite_existing);
+        fs::permissions(db_path, fs::status(legacy).permissions());
+        fs::last_write_time(db_path, fs::last_write_time(legacy));
+        log::line("Copied legacy DB " + legacy.string() + " → " + db_path.string());
+    }
+    db::Transaction tx(*conn, db::Transaction::Mode::Immediate);
+    const std::string now = now_local_iso();
+    auto insert = conn->prepare(
+        "INSERT INTO businesses (name, db_path, is_active, created_at, updated_at) VALUES (?, ?, 1, ?, ?)");
+    insert.bind_all(name, stored_path(db_path), now, now).run();
+    tx.commit();
+    log::line("Registered legacy business '" + name + "' at " + db_path.string());
+}
+
+BusinessInfo BusinessRegistry::create_business(const std::string& name) {
+    const fs::path db_path = make_unique_business_dir(safe_business_name(name)) / "quorvel.db";
+    DatabaseMigrator(db::sqlite_url(db_path)).run_migrations();
+
+    auto conn = get_user_session();
+    db::Transaction tx(*conn, db::Transaction::Mode::Immediate);
+    const std::string now = now_local_iso();
+    auto insert = conn->prepare(
+        "INSERT INTO businesses (name, db_path, is_active, created_at, updated_at) VALUES (?, ?, 0, ?, ?)");
+    insert.bind_all(name, stored_path(db_path), now, now).run();
+    const long long id = conn->last_insert_rowid();
+    tx.commit();
+    return BusinessInfo{id, name, absolute_path(stored_path(db_path)), false};
+}
+
+BusinessInfo BusinessRegistry::activate_business(long long id) {
+    BusinessInfo info;
+    {
+        auto conn = get_user_session();
+        db::Transaction tx(*conn, db::Transaction::Mode::Immediate);
+        auto found = find(*conn, id);
+        if (!found) throw InvalidValueError("Business " + std::to_string(id) + " not found");
+        info = *found;
+        const std::string now = now_local_iso();
+        conn->prepare("UPDATE businesses SET is_active = 0, updated_at = ? WHERE is_active = 1 AND id != ?")
+            .bind_all(now, static_cast<int64_t>(id))
+            .run();
+        conn->prepare("UPDATE businesses SET is_active = 1, updated_at = ? WHERE id = ?")
+            .bind_all(now, static_cast<int64_t>(id))
+            .run();
+        tx.commit();
+    }
+    databases_.switch_to(info.db_path);
+    info.is_active = true;
+    log::line("Switched active business to '" + info.name + "' (" + info.db_path + ")");
+    return info;
+}
+
+BusinessInfo BusinessRegistry::update_business_name(long long id, const std::string& name) {
+    auto conn = get_user_session();
+    db::Transaction tx(*conn, db::Transaction::Mode::Immediate);
+    auto found = find(*conn, id);
+    if (!found) throw InvalidValueError("Business " + std::to_string(id) + " not found");
+    conn->prepare("UPDATE businesses SET name = ?, updated_at = ? WHERE id = ?")
+        .bind_all(name, now_local_iso(), static_cast<int64_t>(id))
+        .run();
+    tx.commit();
+    found->name = name;
+    return *found;
+}
+
+std::optional<std::string> BusinessRegistry::get_last_backup() {
+    auto conn = get_user_session();
+    auto stmt = conn->prepare("SELECT last_backup FROM user_meta WHERE id = 1");
+    if (!stmt.step()) return std::nullopt;
+    return stmt.get_optional_text(0);
+}
+
+void BusinessRegistry::set_last_backup(TimePoint time) {
+    auto conn = get_user_session();
+    const std::string now = now_local_iso();
+    conn->prepare(
+            "INSERT INTO user_meta (id, last_backup, created_at, updated_at) VALUES (1, ?, ?, ?) "
+            "ON CONFLICT(id) DO UPDATE SET last_backup = excluded.last_backup, updated_at = excluded.updated_at")
+        .bind_all(to_local_iso(time), now, now)
+        .run();
+}
+
+void BusinessRegistry::run_business_startup() {
+    ensure_legacy_business_registered();
+    if (auto active = get_active_business()) {
+        databases_.switch_to(active->db_path);
+    }
+    // A registry with no active business (a hand-edited or restored one) starts with no
+    // database open rather than refusing to start; activating a business opens one.
+    if (databases_.has_active()) {
+        databases_.initialize_database();
+    } else {
+        log::warning("No active business: no business database is open");
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "persistence/database/connection_pool.h"
+
+namespace quorvel {
+
+namespace db {
+class ActiveDatabaseManager;
+}
+
+struct BusinessInfo {
+    long long id = 0;
+    std::string name;
+    std::string db_path;  // always absolute
+    bool is_active = false;
+};
+
+// The registry database data/user.db: which businesses exist, which one is active, and the
+// user-level facts that belong to no business. Works without any business database open.
+class BusinessRegistry {
+public:
+    BusinessRegistry(std::filesystem::path base_dir, db::ActiveDatabaseManager& databases);
+
+    void ensure_legacy_business_registered();
+    std::vector<BusinessInfo> list_businesses();
+    std::optional<BusinessInfo> get_active_business();
+    BusinessInfo create_business(const std::string& name);
+    BusinessInfo activate_business(long long id);
+    BusinessInfo update_business_name(long long id, const std::string& name);
+
+    // A connection to the registry; the caller commits. Reopens the file after close_user_engine.
+    db::ConnectionPool::Lease get_user_session();
+    std::filesystem::path get_user_db_path() const;
+    // Closes the registry so that its file can be replaced; the next use reopens it.
+    void close_user_engine();
+
+    std::optional<std::string> get_last_backup();
+    void set_last_backup(TimePoint time);
+
+    // Business start-up: registers the first business, opens and upgrades the active one.
+    void run_business_startup();
+
+private:
+    std::shared_ptr<db::ConnectionPool> engine();
+    std::filesystem::path make_unique_business_dir(const std::string& safe_name);
+    std::string stored_path(const std::filesystem::path& db_path) const;
+    std::string absolute_path(const std::string& stored) const;
+    std::optional<BusinessInfo> find(db::Connection& conn, long long id);
+    std::string read_legacy_company_name(const std::filesystem::path& legacy);
+
+    std::filesystem::path base_dir_;
+    std::filesystem::path data_dir_;
+    db::ActiveDatabaseManager& databases_;
+    std::mutex engine_mutex_;
+    std::shared_ptr<db::ConnectionPool> engine_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,90 @@
+#include "adapters/database_migrator/database_migrator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "common/log.h"
+#include "common/runtime.h"
+#include "persistence/database/sqlite.h"
+
+namespace fs = std::filesystem;
+
+namespace quorvel {
+
+fs::path path_from_sqlite_url(const std::string& url) {
+    const std::string prefix = "sqlite:///";
+    if (url.rfind(prefix, 0) != 0) throw std::invalid_argument("Not a SQLite file URL: " + url);
+    return fs::path(url.substr(prefix.size()));
+}
+
+DatabaseMigrator::DatabaseMigrator(std::string db_url)
+    : DatabaseMigrator(std::move(db_url), migrations_dir()) {}
+
+DatabaseMigrator::DatabaseMigrator(std::string db_url, fs::path steps_dir)
+    : db_url_(std::move(db_url)), steps_dir_(std::move(steps_dir)) {}
+
+std::vector<DatabaseMigrator::Step> DatabaseMigrator::load_steps(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        throw std::runtime_error("Migrations folder not found: " + dir.string());
+    std::vector<Step> steps;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const auto name = entry.path().filename().string();
+        if (entry.path().extension() != ".sql") continue;
+        size_t digits = 0;
+        while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
+        if (digits == 0 || digits >= name.size() || name[digits] != '_')
+            throw std::runtime_error("Migration file name must start with its number: " + name);
+        steps.push_back({std::stoi(name.substr(0, digits)), entry.path()});
+    }
+    std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.version < b.version; });
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].version != static_cast<int>(i) + 1)
+            throw std::runtime_error("Migration steps must be numbered 1, 2, 3... without gaps; found " +
+                                     steps[i].file.filename().string());
+    }
+    return steps;
+}
+
+void DatabaseMigrator::run_migrations() {
+    log::line("Running database migrations...");
+    try {
+        upgrade();
+    } catch (const std::exception& e) {
+        log::line(std::string("✗ Migration failed: ") + e.what());
+        throw;
+    }
+    log::line("✓ Database migrations completed successfully");
+}
+
+void DatabaseMigrator::upgrade() {
+    const auto steps = load_steps(steps_dir_);
+    db::Connection conn(path_from_sqlite_url(db_url_));
+    auto current_stmt = conn.prepare("PRAGMA user_version");
+    current_stmt.step();
+    const int current = static_cast<int>(current_stmt.get_int(0));
+    if (current > static_cast<int>(steps.size()))
+        throw std::runtime_error("Database schema version " + std::to_string(current) +
+                                 " is newer than this program knows (" + std::to_string(steps.size()) + ")");
+    for (const auto& step : steps) {
+        if (step.version <= current) continue;
+        std::ifstream in(step.file, std::ios::binary);
+        std::stringstream sql;
+        sql << in.rdbuf();
+        if (!in) throw std::runtime_error("Cannot read migration " + step.file.string());
+        // Each step and its version number land together or not at all.
+        db::Transaction tx(conn, db::Transaction::Mode::Immediate);
+        try {
+            conn.exec(sql.str());
+        } catch (const std::exception& e) {
+            throw std::runtime_error(step.file.filename().string() + ": " + e.what());
+        }
+        conn.exec("PRAGMA user_version = " + std::to_string(step.version));
+        tx.commit();
+    }
+}
+
+}  // namespace quorvel

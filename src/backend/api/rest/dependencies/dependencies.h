@@ -1,0 +1,20 @@
+#pragma once
+
+// Handler factories: each builds its handler's repositories over the request's session.
+
+#include "application/queries/app_state/get_app_state_query.h"
+#include "persistence/config/storage_config.h"
+#include "persistence/database/session.h"
+
+namespace quorvel::deps {
+
+using DBSession = db::Session;
+
+// Start-up configuration; built once.
+const BaseConfig& get_base_config();
+// Storage paths of the active business; built anew each call since the active business can change.
+StorageConfig get_storage_config();
+
+GetAppStateQueryHandler get_get_app_state_query_handler(DBSession& session);
+
+}  // namespace quorvel::deps

@@ -1,0 +1,307 @@
+#include "api/rest/main/http_application.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "common/log.h"
+#include "common/mime_types.h"
+#include "config/settings.h"
+#include "persistence/database/active_database_manager.h"
+
+namespace fs = std::filesystem;
+
+namespace quorvel::http {
+namespace {
+
+constexpr int kDevServerPort = 5173;
+
+void ensure_directory(const fs::path& dir) {
+    std::error_code ec;
+    if (fs::exists(dir, ec)) return;
+    fs::create_directories(dir);
+    log::line("Created directory: " + dir.string());
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot read " + path.string());
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+int default_status(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::NotFound: return 404;
+        case ErrorKind::InvalidValue: return 400;
+        default: return 500;
+    }
+}
+
+Response map_app_error(const AppError& e, const ErrorMap& map) {
+    int status;
+    if (e.kind() == ErrorKind::Http) {
+        status = static_cast<const HttpError&>(e).status();
+        return Response::detail(status, e.what());
+    }
+    auto it = map.statuses.find(e.kind());
+    status = it != map.statuses.end() ? it->second : default_status(e.kind());
+    if (status == 500 && map.internal_error_detail) return Response::detail(500, *map.internal_error_detail);
+    return Response::detail(status, map.detail_prefix + e.what());
+}
+
+json parse_query(const Route& route, const httplib::Request& req, std::vector<ValidationIssue>& issues) {
+    json out = json::object();
+    for (const auto& field : route.options.query) {
+        const json loc = json::array({"query", field.name});
+        const auto count = req.get_param_value_count(field.name);
+        if (count == 0) {
+            if (field.required) issues.push_back({"missing", loc, "Field required", nullptr});
+            else out[field.name] = field.default_value;
+            continue;
+        }
+        if (field.type == FieldType::Array) {
+            json values = json::array();
+            for (size_t i = 0; i < count; ++i) values.push_back(req.get_param_value(field.name, i));
+            out[field.name] = validate_value(field, values, loc, issues);
+        } else {
+            out[field.name] = coerce_text(field, req.get_param_value(field.name), loc, issues);
+        }
+    }
+    return out;
+}
+
+json parse_path(const Route& route, const RouteMatch& match, std::vector<ValidationIssue>& issues) {
+    json out = json::object();
+    for (const auto& seg : route.segments) {
+        if (seg.kind == PathSegment::Kind::Literal) continue;
+        Field f;
+        f.name = seg.text;
+        f.type = seg.type;
+        out[seg.text] = coerce_text(f, match.params.at(seg.text), json::array({"path", seg.text}), issues);
+    }
+    return out;
+}
+
+json parse_body(const Route& route, const httplib::Request& req, std::vector<ValidationIssue>& issues) {
+    if (!route.options.body) return nullptr;
+    if (req.body.empty()) {
+        if (route.options.body_required) {
+            issues.push_back({"missing", json::array({"body"}), "Field required", nullptr});
+            return nullptr;
+        }
+        return route.options.body->validate(json::object(), json::array({"body"}), issues);
+    }
+    json parsed;
+    try {
+        parsed = json::parse(req.body);
+    } catch (const json::parse_error& e) {
+        issues.push_back({"json_invalid", json::array({"body", e.byte}), "JSON decode error", json::object()});
+        return nullptr;
+    }
+    if (!parsed.is_object()) {
+        issues.push_back({"model_attributes_type", json::array({"body"}),
+                          "Input should be a valid dictionary or object to extract fields from", parsed});
+        return nullptr;
+    }
+    return route.options.body->validate(parsed, json::array({"body"}), issues);
+}
+
+}  // namespace
+
+bool dev_mode_requested(const std::vector<std::string>& args) {
+    if (std::find(args.begin(), args.end(), "--dev") != args.end()) return true;
+    return settings().dev_mode_env;
+}
+
+HttpApplication::HttpApplication(BaseConfig config, bool dev_mode)
+    : config_(std::move(config)), dev_mode_(dev_mode) {
+    log::line("Initializing application...");
+    ensure_directory(config_.storage.base_dir);
+    ensure_directory(config_.storage.data_dir);
+
+    std::error_code ec;
+    if (fs::is_directory(config_.static_files.static_path, ec)) {
+        static_mounted_ = true;
+        log::line("Mounted static files from: " + config_.static_files.static_path);
+    } else {
+        log::line("Warning: Static path not found: " + config_.static_files.static_path);
+    }
+    if (fs::is_directory(config_.static_files.templates_path, ec)) {
+        page_available_ = true;
+        log::line("Configured templates from: " + config_.static_files.templates_path);
+    } else {
+        log::line("Warning: Templates path not found: " + config_.static_files.templates_path);
+    }
+    log::line("Application initialized successfully");
+}
+
+void HttpApplication::run_startup() {
+    for (auto& action : startup_) action();
+}
+
+void HttpApplication::install(httplib::Server& server) {
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    const std::string any = "(.*)";
+    server.Get(any, handler);
+    server.Post(any, handler);
+    server.Put(any, handler);
+    server.Patch(any, handler);
+    server.Delete(any, handler);
+    server.Options(any, handler);
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
+        std::string what = "Internal Server Error";
+        try {
+            if (ep) std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        res.status = 500;
+        res.set_content(what, "text/plain; charset=utf-8");
+    });
+}
+
+void HttpApplication::handle(const httplib::Request& req, httplib::Response& res) {
+    Response out;
+    try {
+        out = dispatch(req);
+    } catch (const std::exception& e) {
+        // Failures outside an endpoint's own handling: a short plain-text 500.
+        out = Response::text(e.what(), 500);
+    }
+    res.status = out.status;
+    for (auto& [name, value] : out.headers) res.set_header(name, value);
+    if (out.status != 204 && out.status != 304) res.set_content(std::move(out.body), out.content_type);
+}
+
+bool HttpApplication::cross_site_allowed(const httplib::Request& req) const {
+    const std::string port = std::to_string(port_.load());
+    const std::string host = req.get_header_value("Host");
+    if (host != "127.0.0.1:" + port && host != "localhost:" + port) return false;
+    if (req.method == "GET" || req.method == "HEAD") return true;
+    if (!req.has_header("Origin")) return true;
+    const std::string origin = req.get_header_value("Origin");
+    if (origin == "http://127.0.0.1:" + port || origin == "http://localhost:" + port) return true;
+    if (dev_mode_) {
+        const std::string dev = std::to_string(kDevServerPort);
+        if (origin == "http://localhost:" + dev || origin == "http://127.0.0.1:" + dev) return true;
+    }
+    return false;
+}
+
+Response HttpApplication::dispatch(const httplib::Request& req) {
+    // A local server is reachable from any page the user visits, and by DNS rebinding:
+    // only our own host name and our own pages may talk to it.
+    if (!cross_site_allowed(req)) return Response::detail(403, "Forbidden");
+
+    const bool is_get = req.method == "GET" || req.method == "HEAD";
+    if (req.path == "/") {
+        if (!is_get) return Response::detail(405, "Method Not Allowed").header("Allow", "GET");
+        return home_page();
+    }
+    const std::string assets_prefix = "/assets/";
+    if (static_mounted_ && req.path.rfind(assets_prefix, 0) == 0) {
+        if (!is_get) return Response::detail(405, "Method Not Allowed").header("Allow", "GET, HEAD");
+        return static_file(req.path.substr(assets_prefix.size()));
+    }
+
+    RouteMatch match;
+    std::vector<std::string> allowed;
+    switch (router_.match(req.method, req.path, match, &allowed)) {
+        case Router::Outcome::NotFound:
+            return Response::detail(404, "Not Found");
+        case Router::Outcome::MethodNotAllowed: {
+            std::string allow;
+            for (const auto& m : allowed) allow += (allow.empty() ? "" : ", ") + m;
+            return Response::detail(405, "Method Not Allowed").header("Allow", allow);
+        }
+        case Router::Outcome::Found:
+            break;
+    }
+    return run_route(match, req);
+}
+
+Response HttpApplication::run_route(const RouteMatch& match, const httplib::Request& req) {
+    const Route& route = *match.route;
+    std::vector<ValidationIssue> issues;
+    json path = parse_path(route, match, issues);
+    json query = parse_query(route, req, issues);
+    json body = parse_body(route, req, issues);
+    if (!issues.empty()) {
+        json detail = json::array();
+        for (const auto& issue : issues) detail.push_back(issue.to_json());
+        return Response::detail(422, detail);
+    }
+
+    RequestContext ctx(req, std::move(path), std::move(query), std::move(body));
+    try {
+        Response response = route.handler(ctx);
+        ctx.finish_session(true);
+        return response;
+    } catch (const db::DatabaseSwitchInProgressError& e) {
+        ctx.finish_session(false);
+        return Response::detail(503, e.what());
+    } catch (const db::NoActiveDatabaseError&) {
+        ctx.finish_session(false);
+        throw;  // outside the endpoint's own handling: plain-text 500
+    } catch (const AppError& e) {
+        ctx.finish_session(false);
+        return map_app_error(e, route.options.errors);
+    } catch (const RequestValidationError& e) {
+        ctx.finish_session(false);
+        json detail = json::array();
+        for (const auto& issue : e.issues()) detail.push_back(issue.to_json());
+        return Response::detail(422, detail);
+    } catch (const std::exception& e) {
+        ctx.finish_session(false);
+        const auto& map = route.options.errors;
+        return Response::detail(500, map.internal_error_detail ? *map.internal_error_detail
+                                                              : map.detail_prefix + e.what());
+    }
+}
+
+Response HttpApplication::home_page() const {
+    if (dev_mode_) {
+        return Response::html(
+            "<!DOCTYPE html><html><head><script>window.location.replace('http://' + "
+            "window.location.hostname + ':" +
+            std::to_string(kDevServerPort) +
+            "' + window.location.pathname + window.location.search);</script></head><body></body></html>");
+    }
+    if (!page_available_) {
+        return Response::html(
+            "<html><body><h1>Error: React build not found</h1>"
+            "<p>Please build the React app first:</p>"
+            "<pre>cd src/web/html/react &amp;&amp; npm install &amp;&amp; npm run build</pre>"
+            "</body></html>",
+            500);
+    }
+    const fs::path index = fs::path(config_.static_files.templates_path) / "index.html";
+    std::error_code ec;
+    if (!fs::is_regular_file(index, ec)) return Response::detail(404, "Not Found");
+    return Response::html(read_file(index));
+}
+
+Response HttpApplication::static_file(const std::string& rel_path) const {
+    const fs::path root = fs::weakly_canonical(config_.static_files.static_path);
+    const fs::path rel(rel_path);
+    for (const auto& part : rel) {
+        if (part == ".." || part.is_absolute() || rel_path.find('\0') != std::string::npos)
+            return Response::detail(404, "Not Found");
+    }
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(root / rel, ec);
+    if (ec) return Response::detail(404, "Not Found");
+    const auto [root_end, _] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    if (root_end != root.end() || !fs::is_regular_file(full, ec)) return Response::detail(404, "Not Found");
+    const std::string type = guess_mime_type(full.filename().string()).value_or("application/octet-stream");
+    const bool textual = type.rfind("text/", 0) == 0 || type == "application/javascript" ||
+                         type == "application/json" || type == "image/svg+xml";
+    return Response::bytes(read_file(full), textual ? type + "; charset=utf-8" : type);
+}
+
+}  // namespace quorvel::http

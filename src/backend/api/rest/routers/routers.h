@@ -1,0 +1,23 @@
+#pragma once
+
+#include "api/rest/framework/router.h"
+
+namespace quorvel {
+class BusinessRegistry;
+}
+
+namespace quorvel::http {
+
+// What routers need beyond the request: the process's long-lived services.
+struct AppServices {
+    BusinessRegistry& registry;
+};
+
+// One function a feature router; each registers its endpoints under its prefix.
+void register_businesses_router(Router& router, AppServices& services);
+void register_app_settings_router(Router& router, AppServices& services);
+
+// All feature routers, in their fixed order.
+void register_routers(Router& router, AppServices& services);
+
+}  // namespace quorvel::http

@@ -1,0 +1,47 @@
+#include "config/settings.h"
+
+#include <cstdlib>
+
+namespace quorvel {
+namespace {
+
+std::string env_or(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return (value != nullptr && *value != '\0') ? std::string(value) : std::string(fallback);
+}
+
+std::string without_trailing_slash(std::string url) {
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+
+std::optional<std::filesystem::path> env_path(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return std::filesystem::absolute(value).lexically_normal();
+}
+
+}  // namespace
+
+Settings Settings::from_environment() {
+    Settings s;
+    s.base_dir_override = env_path("QUORVEL_BASE_DIR");
+    s.resource_dir_override = env_path("QUORVEL_RESOURCE_DIR");
+    s.anaf_base_url = without_trailing_slash(env_or("QUORVEL_ANAF_BASE_URL", "https://api.anaf.ro"));
+    s.cloud_api_url = without_trailing_slash(env_or("QUORVEL_CLOUD_API_URL", "https://api.quorvel.ro"));
+    s.cloud_web_url = without_trailing_slash(env_or("QUORVEL_CLOUD_WEB_URL", "https://app.quorvel.ro"));
+    s.firebase_token_url =
+        env_or("QUORVEL_FIREBASE_TOKEN_URL", "https://securetoken.googleapis.com/v1/token");
+    s.firebase_api_key = env_or("QUORVEL_FIREBASE_API_KEY", "");
+    s.exchange_rates_url =
+        env_or("QUORVEL_EXCHANGE_RATES_URL", "https://www.bnr.ro/nbrfxrates.xml");
+    s.dev_mode_env = env_or("DEV_MODE", "") == "1";
+    return s;
+}
+
+const Settings& settings() {
+    static const Settings instance = Settings::from_environment();
+    return instance;
+}
+
+}  // namespace quorvel

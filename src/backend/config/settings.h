@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quorvel {
+
+// Process settings, read once from the environment at start-up. There is no configuration file.
+//
+//   QUORVEL_BASE_DIR            base directory for all data (default: by run mode, see StorageConfig)
+//   QUORVEL_RESOURCE_DIR        read-only resources (default: found from the executable's location)
+//   QUORVEL_ANAF_BASE_URL       ANAF e-Factura web-service host        (default https://api.anaf.ro)
+//   QUORVEL_CLOUD_API_URL       QuorvelCloud API host, no trailing "/" (default https://api.quorvel.ro)
+//   QUORVEL_CLOUD_WEB_URL       QuorvelCloud web site with the login   (default https://app.quorvel.ro)
+//   QUORVEL_FIREBASE_TOKEN_URL  Firebase secure-token endpoint         (default https://securetoken.googleapis.com/v1/token)
+//   QUORVEL_FIREBASE_API_KEY    Firebase project's web API key         (default empty: cloud sign-in refresh disabled)
+//   QUORVEL_EXCHANGE_RATES_URL  page with the day's BNR exchange rates (default https://www.bnr.ro/nbrfxrates.xml)
+//   DEV_MODE=1                  home page redirects to the front end's development server
+struct Settings {
+    std::optional<std::filesystem::path> base_dir_override;
+    std::optional<std::filesystem::path> resource_dir_override;
+    std::string anaf_base_url;
+    std::string cloud_api_url;
+    std::string cloud_web_url;
+    std::string firebase_token_url;
+    std::string firebase_api_key;
+    std::string exchange_rates_url;
+    bool dev_mode_env = false;
+
+    static Settings from_environment();
+};
+
+// The settings of this process; built on first use.
+const Settings& settings();
+
+}  // namespace quorvel
