@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include "common/clock.h"
 #include "common/log.h"
 #include "common/runtime.h"
 #include "persistence/database/sqlite.h"
@@ -41,9 +43,10 @@ std::vector<DatabaseMigrator::Step> DatabaseMigrator::load_steps(const fs::path&
         steps.push_back({std::stoi(name.substr(0, digits)), entry.path()});
     }
     std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.version < b.version; });
-    for (size_t i = 0; i < steps.size(); ++i) {
-        if (steps[i].version != static_cast<int>(i) + 1)
-            throw std::runtime_error("Migration steps must be numbered 1, 2, 3... without gaps; found " +
+    for (size_t i = 1; i < steps.size(); ++i) {
+        if (steps[i].version == steps[i - 1].version)
+            throw std::runtime_error("Two migration steps share number " + std::to_string(steps[i].version) +
+                                     ": " + steps[i - 1].file.filename().string() + ", " +
                                      steps[i].file.filename().string());
     }
     return steps;
@@ -63,14 +66,16 @@ void DatabaseMigrator::run_migrations() {
 void DatabaseMigrator::upgrade() {
     const auto steps = load_steps(steps_dir_);
     db::Connection conn(path_from_sqlite_url(db_url_));
-    auto current_stmt = conn.prepare("PRAGMA user_version");
-    current_stmt.step();
-    const int current = static_cast<int>(current_stmt.get_int(0));
-    if (current > static_cast<int>(steps.size()))
-        throw std::runtime_error("Database schema version " + std::to_string(current) +
-                                 " is newer than this program knows (" + std::to_string(steps.size()) + ")");
+    conn.exec(
+        "CREATE TABLE IF NOT EXISTS schema_migrations ("
+        "version INTEGER NOT NULL PRIMARY KEY, name TEXT NOT NULL, applied_at TEXT NOT NULL)");
+    std::set<int> applied;
+    {
+        auto stmt = conn.prepare("SELECT version FROM schema_migrations");
+        while (stmt.step()) applied.insert(static_cast<int>(stmt.get_int(0)));
+    }
     for (const auto& step : steps) {
-        if (step.version <= current) continue;
+        if (applied.count(step.version) != 0) continue;
         std::ifstream in(step.file, std::ios::binary);
         std::stringstream sql;
         sql << in.rdbuf();
@@ -82,7 +87,9 @@ void DatabaseMigrator::upgrade() {
         } catch (const std::exception& e) {
             throw std::runtime_error(step.file.filename().string() + ": " + e.what());
         }
-        conn.exec("PRAGMA user_version = " + std::to_string(step.version));
+        conn.prepare("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)")
+            .bind_all(step.version, step.file.filename().string(), now_local_iso())
+            .run();
         tx.commit();
     }
 }

@@ -7,8 +7,9 @@
 namespace quorvel {
 
 // Brings one database file to the newest schema. Upgrade steps are the numbered SQL files
-// (NNNN_name.sql) of the migrations folder; the number of the last step applied is kept in the
-// file itself (PRAGMA user_version), so a copied or restored file upgrades correctly.
+// (NNNN_name.sql) of the migrations folder, applied in number order. Which steps a file has
+// received is kept in the file itself (table schema_migrations), so a copied or restored file
+// upgrades correctly, and a step merged later with a lower number is still applied.
 class DatabaseMigrator {
 public:
     explicit DatabaseMigrator(std::string db_url);
@@ -20,7 +21,7 @@ public:
         int version;
         std::filesystem::path file;
     };
-    // The steps in order; throws when the folder is missing or numbering has gaps.
+    // The steps in order; throws when the folder is missing or a number is used twice.
     static std::vector<Step> load_steps(const std::filesystem::path& dir);
 
 private:
