@@ -3,6 +3,8 @@
 // Handler factories: each builds its handler's repositories over the request's session.
 
 #include "application/queries/app_state/get_app_state_query.h"
+#include "api/rest/dependencies/business_profile.h"
+#include "api/rest/dependencies/documents.h"
 #include "persistence/config/storage_config.h"
 #include "persistence/database/session.h"
 
