@@ -202,3 +202,24 @@ std::string county_code_for(std::string_view text) {
 }
 
 }  // namespace efactura
+
+namespace efactura {
+
+std::optional<std::string> bucharest_sector_code(std::string_view city) {
+    std::string text = normalise_county_name(city);
+    std::optional<std::string> found;
+    for (size_t at = text.find("SECTOR"); at != std::string::npos; at = text.find("SECTOR", at + 1)) {
+        size_t i = at + 6;
+        if (text.compare(i, 2, "UL") == 0) i += 2;
+        while (i < text.size() && (text[i] == '_' || text[i] == ',' || text[i] == '.')) ++i;
+        bool single_digit = i < text.size() && text[i] >= '1' && text[i] <= '6' &&
+                            (i + 1 == text.size() || text[i + 1] < '0' || text[i + 1] > '9');
+        if (!single_digit) return std::nullopt;
+        std::string code = "SECTOR" + std::string(1, text[i]);
+        if (found && *found != code) return std::nullopt;
+        found = code;
+    }
+    return found;
+}
+
+}  // namespace efactura

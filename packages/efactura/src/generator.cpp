@@ -293,15 +293,21 @@ std::string UBLInvoiceGenerator::to_xml(const UBLInvoice& invoice) {
 }
 
 bool UBLInvoiceGenerator::generate(const UBLInvoice& invoice, const std::filesystem::path& output_path) const {
+    bool opened = false;
     try {
         std::string xml = to_xml(invoice);
         std::ofstream file(output_path, std::ios::binary | std::ios::trunc);
         if (!file) throw std::runtime_error("cannot open " + output_path.string() + " for writing");
+        opened = true;
         file.write(xml.data(), static_cast<std::streamsize>(xml.size()));
         file.close();
         if (!file) throw std::runtime_error("cannot write " + output_path.string());
         return true;
     } catch (const std::exception& e) {
+        // A half-written file must not pass for an invoice.
+        std::error_code ignored;
+        if (opened && std::filesystem::is_regular_file(output_path, ignored))
+            std::filesystem::remove(output_path, ignored);
         error_log_(std::string("Error generating UBL invoice: ") + e.what());
         return false;
     }

@@ -64,3 +64,20 @@ TEST(CodeListsTest, NormalisingGivesMemberNameShape) {
     EXPECT_EQ(normalise_county_name("Îalomița"), "IALOMITA");
     EXPECT_EQ(normalise_county_name(""), "");
 }
+
+TEST(CodeListsTest, BucharestSectorIsReadFromTheCityAsPeopleWriteIt) {
+    struct Case {
+        const char* city;
+        std::optional<std::string> code;
+    };
+    const Case cases[] = {
+        {"SECTOR3", "SECTOR3"},           {"Sector 3", "SECTOR3"},       {"sectorul 6", "SECTOR6"},
+        {"București, Sector 1", "SECTOR1"}, {"Sector-2 Bucuresti", "SECTOR2"}, {"Sectorul. 4", "SECTOR4"},
+        {"Bucuresti", std::nullopt},      {"Sector 7", std::nullopt},    {"Sector 12", std::nullopt},
+        {"Sector 1 / Sector 2", std::nullopt}, {"", std::nullopt},       {"Cluj-Napoca", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.city);
+        EXPECT_EQ(bucharest_sector_code(c.city), c.code);
+    }
+}

@@ -93,4 +93,9 @@ std::optional<RomanianCountyCode> find_county(std::string_view text);
 // that already begins with "RO-" as it is; otherwise, and for an empty text, "RO-BC".
 std::string county_code_for(std::string_view text);
 
+// Bucharest addresses must name their sector as the city, coded "SECTOR1" to "SECTOR6". Reads
+// the sector from a city as people write it ("Sector 3", "sectorul 3", "București, Sector 3");
+// empty when the text names no single sector.
+std::optional<std::string> bucharest_sector_code(std::string_view city);
+
 }  // namespace efactura
