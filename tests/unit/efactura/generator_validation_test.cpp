@@ -24,6 +24,8 @@ struct Sample {
     efactura::UBLInvoice (*build)();
 };
 
+void PrintTo(const Sample& sample, std::ostream* out) { *out << sample.name; }
+
 class UBLInvoiceValidationTest : public ::testing::TestWithParam<Sample> {};
 
 

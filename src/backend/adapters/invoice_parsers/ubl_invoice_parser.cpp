@@ -74,10 +74,20 @@ ParsedInvoiceData UBLInvoiceParser::parse_content(std::string_view xml_content) 
     data.xml_hash = compute_xml_hash(xml_content);
 
     pugi::xml_document document;
-    auto result = document.load_buffer(xml_content.data(), xml_content.size(), pugi::parse_default);
+    auto result = document.load_buffer(xml_content.data(), xml_content.size(),
+                                       pugi::parse_default | pugi::parse_fragment);
     if (!result)
         throw InvalidValueError(std::string("Invalid XML: ") + result.description() + " at offset " +
                                 std::to_string(result.offset));
+    // Parsed as a fragment so that stray content around the root shows; a document has none.
+    int elements = 0;
+    for (auto node = document.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_element) ++elements;
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            throw InvalidValueError("Invalid XML: text outside the root element");
+    }
+    if (elements == 0) throw InvalidValueError("Invalid XML: no root element");
+    if (elements > 1) throw InvalidValueError("Invalid XML: more than one root element");
     auto root = document.document_element();
     const auto cbc = efactura::UBLNamespace::CBC;
     const auto cac = efactura::UBLNamespace::CAC;
