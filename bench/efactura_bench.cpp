@@ -66,6 +66,16 @@ void BM_ReadHundredLineInvoiceXml(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadHundredLineInvoiceXml);
 
+// The hash alone, which the reader computes over every byte.
+void BM_HashHundredLineInvoiceXml(benchmark::State& state) {
+    UBLInvoice invoice = hundred_line_invoice();
+    invoice.calculate_totals();
+    const std::string xml = UBLInvoiceGenerator::to_xml(invoice);
+    for (auto _ : state) benchmark::DoNotOptimize(quorvel::UBLInvoiceParser::compute_xml_hash(xml));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(xml.size()));
+}
+BENCHMARK(BM_HashHundredLineInvoiceXml);
+
 }  // namespace
 
 BENCHMARK_MAIN();
