@@ -16,6 +16,7 @@ struct AppServices {
 // One function a feature router; each registers its endpoints under its prefix.
 void register_businesses_router(Router& router, AppServices& services);
 void register_app_settings_router(Router& router, AppServices& services);
+void register_invoices_router(Router& router, AppServices& services);
 void register_invoice_series_router(Router& router, AppServices& services);
 
 // All feature routers, in their fixed order.
