@@ -330,6 +330,8 @@ TEST_F(InvoicesApi, PatchRefusals) {
         {"unknown invoice", "/api/invoices-db/999999", {{"client_id", c}}, 404, "Invoice '999999' not found"},
         {"unknown client", path, {{"client_id", 999999}}, 404, "Client '999999' not found"},
         {"zero quantity", path, {{"client_id", c}, {"items", json::array({line(0)})}}, 500, "Quantity cannot be zero"},
+        {"negative rate", path, {{"client_id", c}, {"exchange_rate", -4.97}}, 500, "Exchange rate must be positive"},
+        {"zero rate", path, {{"client_id", c}, {"exchange_rate", 0}}, 500, "Exchange rate must be positive"},
         {"bad date", path, {{"client_id", c}, {"issue_date", "2025-02-30"}}, 500, "Invalid issue_date '2025-02-30': expected YYYY-MM-DD"},
         {"line without unit", path, {{"client_id", c}, {"items", json::array({{{"description", "x"}, {"quantity", 1}, {"unit_price", 1}, {"vat_rate", 0}}})}}, 422, ""},
         {"no client", path, json::object(), 422, ""},

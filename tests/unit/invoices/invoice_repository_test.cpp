@@ -165,3 +165,29 @@ TEST_F(InvoiceRepositoryTest, CounterRisesByOneAndReturnsTheNewValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InvoiceRepositoryTest, DeleteTakesLinesTagsAndPaymentLinksWithIt) {
+    // The banking tables come from another part of the schema; a minimal link table stands in.
+    session_->exec("CREATE TABLE transaction_invoices (id INTEGER PRIMARY KEY, invoice_id INTEGER, transaction_id INTEGER)");
+    InvoiceRepository repo(*session_);
+    auto keep = repo.save(make("K-1", day(1)));
+    auto gone = repo.save(make("G-1", day(2)));
+    session_->prepare("INSERT INTO transaction_invoices (invoice_id, transaction_id) VALUES (?, 7), (?, 8)")
+        .bind_all(gone.id, keep.id)
+        .run();
+    EXPECT_TRUE(repo.delete_invoice(gone.id));
+    EXPECT_FALSE(repo.delete_invoice(gone.id));
+    auto count = [&](const std::string& sql) {
+        auto stmt = session_->prepare(sql);
+        stmt.step();
+        return stmt.get_int(0);
+    };
+    EXPECT_EQ(count("SELECT COUNT(*) FROM transaction_invoices"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_items WHERE invoice_id = " + std::to_string(gone.id)), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_tags WHERE invoice_id = " + std::to_string(gone.id)), 0);
+    EXPECT_TRUE(repo.get_by_id(keep.id));
+}
+
+}  // namespace

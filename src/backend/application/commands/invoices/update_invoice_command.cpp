@@ -13,6 +13,8 @@ void UpdateInvoiceCommandHandler::handle(const UpdateInvoiceCommand& c) {
     auto client = clients_->get_by_id(c.client_id);
     if (!client) throw NotFoundError(ResourceType::CLIENT, static_cast<long long>(c.client_id));
 
+    // A rate of zero or below would store zero or negated totals.
+    if (c.exchange_rate && !(*c.exchange_rate > 0)) throw InvalidValueError("Exchange rate must be positive");
     if (c.exchange_rate) invoice->exchange_rate = *c.exchange_rate;
     if (c.issue_date) {
         invoice->issue_date = *c.issue_date;

@@ -265,9 +265,12 @@ bool InvoiceRepository::delete_invoice(int64_t invoice_id) {
     auto exists = session_.prepare("SELECT 1 FROM invoices WHERE id = ?");
     exists.bind(1, invoice_id);
     if (!exists.step()) return false;
-    // Lines and tags go explicitly; bank-transaction links follow by their foreign key.
     session_.prepare("DELETE FROM invoice_items WHERE invoice_id = ?").bind_all(invoice_id).run();
     session_.prepare("DELETE FROM invoice_tags WHERE invoice_id = ?").bind_all(invoice_id).run();
+    // Payment links belong to the banking tables, which a database may not have yet.
+    auto links = session_.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'transaction_invoices'");
+    if (links.step())
+        session_.prepare("DELETE FROM transaction_invoices WHERE invoice_id = ?").bind_all(invoice_id).run();
     session_.prepare("DELETE FROM invoices WHERE id = ?").bind_all(invoice_id).run();
     return true;
 }
