@@ -263,8 +263,11 @@ TEST_F(InvoicesApi, InactiveSeriesStillNumbersInvoices) {
     const int64_t c = client("Old SRL");
     const int64_t s = series("IN");
     ASSERT_EQ(server().del("/api/invoice-series/" + std::to_string(s)).status, 204);
-    create_ok(body(c, s, "IN-0001"));
+    create_ok(body(c, s, "typed by hand 77"));
     EXPECT_EQ(counter(s), 2);
+    // The series moves on whatever number the invoice was stored under.
+    EXPECT_EQ(server().get("/api/invoice-series/" + std::to_string(s) + "/next-invoice-number").json_body()["invoice_number"],
+              "IN-0002");
 }
 
 TEST_F(InvoicesApi, PatchChangesWhatMayChangeAndKeepsTheRest) {
