@@ -2,6 +2,7 @@
 
 // Handler factories: each builds its handler's repositories over the request's session.
 
+#include "api/rest/dependencies/clients.h"
 #include "application/queries/app_state/get_app_state_query.h"
 #include "persistence/config/storage_config.h"
 #include "persistence/database/session.h"
