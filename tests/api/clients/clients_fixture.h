@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,10 @@ protected:
     // POSTs a contract; `fields` replaces the defaults it names. Returns the answer's body.
     json make_contract(long long client_id, json fields = json::object());
     long long make_project(long long client_id, const std::string& name, json extra = json::object());
+
+    // POSTs one file in the multipart field `field`; no filename attribute when `filename` is absent.
+    HttpResult upload(const std::string& path, const std::optional<std::string>& filename, const std::string& content,
+                      const std::string& field = "file");
 
     // The active business's database file.
     std::filesystem::path database_path() const;

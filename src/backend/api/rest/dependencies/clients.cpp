@@ -1,5 +1,6 @@
 #include "api/rest/dependencies/clients.h"
 
+#include "api/rest/dependencies/documents.h"
 #include "persistence/repositories/client_contracts/client_contract_repository.h"
 #include "persistence/repositories/client_projects/client_project_repository.h"
 #include "persistence/repositories/clients/client_repository.h"
@@ -62,6 +63,16 @@ GetClientProjectQueryHandler get_get_client_project_query_handler(db::Session& s
 }
 ListClientProjectsQueryHandler get_list_client_projects_query_handler(db::Session& s) {
     return ListClientProjectsQueryHandler(projects(s));
+}
+
+UploadContractDocumentCommandHandler get_upload_contract_document_command_handler(db::Session& s) {
+    return UploadContractDocumentCommandHandler(get_document_store(s), contracts(s));
+}
+UploadClientDocumentCommandHandler get_upload_client_document_command_handler(db::Session& s) {
+    return UploadClientDocumentCommandHandler(get_document_store(s), clients(s));
+}
+DeleteClientDocumentCommandHandler get_delete_client_document_command_handler(db::Session& s) {
+    return DeleteClientDocumentCommandHandler(get_document_store(s));
 }
 
 }  // namespace quorvel::deps

@@ -3,6 +3,9 @@
 // Handler factories of clients, their contracts and their projects.
 
 #include "application/commands/client_contracts/create_client_contract_command.h"
+#include "application/commands/client_documents/delete_client_document_command.h"
+#include "application/commands/client_documents/upload_client_document_command.h"
+#include "application/commands/client_documents/upload_contract_document_command.h"
 #include "application/commands/client_contracts/delete_client_contract_command.h"
 #include "application/commands/client_contracts/update_client_contract_command.h"
 #include "application/commands/client_projects/create_client_project_command.h"
@@ -40,5 +43,9 @@ UpdateClientProjectCommandHandler get_update_client_project_command_handler(db::
 DeleteClientProjectCommandHandler get_delete_client_project_command_handler(db::Session& session);
 GetClientProjectQueryHandler get_get_client_project_query_handler(db::Session& session);
 ListClientProjectsQueryHandler get_list_client_projects_query_handler(db::Session& session);
+
+UploadContractDocumentCommandHandler get_upload_contract_document_command_handler(db::Session& session);
+UploadClientDocumentCommandHandler get_upload_client_document_command_handler(db::Session& session);
+DeleteClientDocumentCommandHandler get_delete_client_document_command_handler(db::Session& session);
 
 }  // namespace quorvel::deps

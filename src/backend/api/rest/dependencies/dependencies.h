@@ -4,6 +4,8 @@
 
 #include "api/rest/dependencies/clients.h"
 #include "application/queries/app_state/get_app_state_query.h"
+#include "api/rest/dependencies/business_profile.h"
+#include "api/rest/dependencies/documents.h"
 #include "persistence/config/storage_config.h"
 #include "persistence/database/session.h"
 

@@ -1,6 +1,7 @@
 #include <climits>
 
 #include "api/rest/dependencies/dependencies.h"
+#include "api/rest/routers/client_documents_routes.h"
 #include "api/rest/routers/routers.h"
 #include "domain/services/text_rules.h"
 
@@ -70,7 +71,8 @@ Command contract_command(const json& b) {
 }  // namespace
 
 void register_client_contracts_router(Router& router, AppServices&) {
-    router.group("/api/clients")
+    auto group = router.group("/api/clients");
+    group
         .get("/{client_id:int}/contracts", [](RequestContext& ctx) {
             ListClientContractsQuery q{ctx.path_int("client_id"), optional_text(ctx.query(), "status")};
             return deps::get_list_client_contracts_query_handler(ctx.session()).handle(q).to_dict();
@@ -94,6 +96,7 @@ void register_client_contracts_router(Router& router, AppServices&) {
             DeleteClientContractCommand cmd{ctx.path_int("contract_id"), ctx.path_int("client_id")};
             deps::get_delete_client_contract_command_handler(ctx.session()).handle(cmd);
         });
+    add_contract_document_routes(group);
 }
 
 }  // namespace quorvel::http

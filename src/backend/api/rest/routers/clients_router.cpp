@@ -1,4 +1,5 @@
 #include "api/rest/dependencies/dependencies.h"
+#include "api/rest/routers/client_documents_routes.h"
 #include "api/rest/routers/routers.h"
 
 namespace quorvel::http {
@@ -79,7 +80,8 @@ void register_clients_router(Router& router, AppServices&) {
     // Every failure other than a missing client answers 500, rule checks included.
     const ErrorMap errors = ErrorMap{}.map(ErrorKind::InvalidValue, 500);
 
-    router.group("/api/clients")
+    auto group = router.group("/api/clients");
+    group
         .get("", [](RequestContext& ctx) {
             const json& active = ctx.query()["active"];
             ListClientsQuery q{active.is_null() ? std::nullopt : std::optional<bool>(active.get<bool>())};
@@ -115,6 +117,7 @@ void register_clients_router(Router& router, AppServices&) {
         .del("/{client_id:int}", [](RequestContext& ctx) {
             deps::get_delete_client_command_handler(ctx.session()).handle({ctx.path_int("client_id")});
         }, {.errors = errors});
+    add_client_document_routes(group);
 }
 
 }  // namespace quorvel::http
