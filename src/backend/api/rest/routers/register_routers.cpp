@@ -10,7 +10,10 @@ void register_routers(Router& router, AppServices& services) {
     // archive, auth (not built yet)
     register_bank_accounts_router(router, services);
     register_business_settings_router(router, services);
-    // client_contracts, client_projects, clients, dashboard (not built yet)
+    register_client_contracts_router(router, services);
+    register_client_projects_router(router, services);
+    register_clients_router(router, services);
+    // dashboard (not built yet)
     register_documents_router(router, services);
     // efactura (not built yet)
     register_invoices_router(router, services);
