@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libpugixml-dev libzip-dev libssl-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libpodofo-dev
   libhowardhinnant-date-dev tzdata libspdlog-dev libfmt-dev libicu-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
   media-types curl ca-certificates fontconfig poppler-utils
   libxml2-utils libsaxonhe-java default-jre-headless
 )

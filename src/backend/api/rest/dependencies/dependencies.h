@@ -2,6 +2,9 @@
 
 // Handler factories: each builds its handler's repositories over the request's session.
 
+#include "api/rest/dependencies/invoice_series.h"
+#include "api/rest/dependencies/invoices.h"
+#include "api/rest/dependencies/clients.h"
 #include "application/queries/app_state/get_app_state_query.h"
 #include "api/rest/dependencies/business_profile.h"
 #include "api/rest/dependencies/documents.h"

@@ -1,0 +1,41 @@
+#include "api/rest/dependencies/invoices.h"
+
+#include "persistence/repositories/clients/client_repository.h"
+#include "persistence/repositories/invoice_series/invoice_series_repository.h"
+#include "persistence/repositories/invoices/invoice_repository.h"
+
+namespace quorvel::deps {
+namespace {
+
+// The document store is not part of this build yet: no generated files exist to discard.
+std::unique_ptr<IInvoiceDocuments> invoice_documents(db::Session&) { return nullptr; }
+
+}  // namespace
+
+std::unique_ptr<IInvoiceRepository> get_invoice_repository(db::Session& session) {
+    return std::make_unique<InvoiceRepository>(session, InvoiceMapper{});
+}
+
+CreateInvoiceCommandHandler get_create_invoice_command_handler(db::Session& session) {
+    return CreateInvoiceCommandHandler(get_invoice_repository(session), std::make_unique<ClientRepository>(session),
+                                       std::make_unique<InvoiceSeriesRepository>(session));
+}
+
+UpdateInvoiceCommandHandler get_update_invoice_command_handler(db::Session& session) {
+    return UpdateInvoiceCommandHandler(get_invoice_repository(session), std::make_unique<ClientRepository>(session),
+                                       invoice_documents(session));
+}
+
+DeleteInvoiceCommandHandler get_delete_invoice_command_handler(db::Session& session) {
+    return DeleteInvoiceCommandHandler(get_invoice_repository(session), invoice_documents(session));
+}
+
+GetInvoiceQueryHandler get_get_invoice_query_handler(db::Session& session) {
+    return GetInvoiceQueryHandler(get_invoice_repository(session));
+}
+
+GetClientInvoicesQueryHandler get_get_client_invoices_query_handler(db::Session& session) {
+    return GetClientInvoicesQueryHandler(get_invoice_repository(session));
+}
+
+}  // namespace quorvel::deps

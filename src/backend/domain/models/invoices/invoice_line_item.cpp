@@ -1,0 +1,31 @@
+#include "domain/models/invoices/invoice_line_item.h"
+
+#include "application/errors/errors.h"
+
+namespace quorvel {
+
+InvoiceLineItem::InvoiceLineItem(std::string description, double quantity, double unit_price, std::string unit,
+                                 double vat_rate)
+    : description_(std::move(description)),
+      quantity_(quantity),
+      unit_price_(unit_price),
+      unit_(std::move(unit)),
+      vat_rate_(vat_rate) {
+    if (quantity_ == 0) throw InvalidValueError("Quantity cannot be zero");
+    if (unit_price_ < 0) throw InvalidValueError("Unit price cannot be negative");
+    if (!(vat_rate_ >= 0 && vat_rate_ <= 1)) throw InvalidValueError("VAT rate must be between 0 and 1");
+}
+
+Decimal as_stored_amount(const Decimal& rounded) { return Decimal::from_double(rounded.to_double()); }
+
+Decimal InvoiceLineItem::subtotal() const {
+    return as_stored_amount(round_money(Decimal::from_double(quantity_) * Decimal::from_double(unit_price_)));
+}
+
+Decimal InvoiceLineItem::vat_amount() const {
+    return as_stored_amount(round_money(subtotal() * Decimal::from_double(vat_rate_)));
+}
+
+Decimal InvoiceLineItem::total() const { return as_stored_amount(round_money(subtotal() + vat_amount())); }
+
+}  // namespace quorvel
