@@ -71,8 +71,11 @@ bool CsvReader::next(std::vector<std::string>& fields) {
             quoted = true;
             ++pos_;
         } else {
-            field.push_back(c);
-            ++pos_;
+            // A plain run ends at the delimiter or a line break; quotes inside it are text.
+            std::size_t end = pos_ + 1;
+            while (end < size && text_[end] != delimiter_ && !is_line_break(text_[end])) ++end;
+            field.append(text_.substr(pos_, end - pos_));
+            pos_ = end;
         }
     }
 }
