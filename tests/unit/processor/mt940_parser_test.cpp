@@ -154,13 +154,32 @@ TEST(MT940Parser, SkipsADamagedMemberAndKeepsTheValidOne) {
 
 TEST(MT940Parser, RejectsAFileThatIsNoZip) {
     StatementFiles files;
-    const auto path = files.write("extrase.zip", "PK\x03\x04 this is not really an archive");
-    EXPECT_FALSE(MT940Parser().can_parse(path));
-    try {
-        MT940Parser().parse(path);
-        FAIL() << "expected InvalidValueError";
-    } catch (const InvalidValueError& e) {
-        EXPECT_EQ(std::string(e.what()), "Invalid zip file: " + path.string());
+    const auto source = files.dir() / "source.zip";
+    testing::write_zip(source, {{"a.sta", kStatement}});
+    const std::string valid = read_bytes(source);
+    std::string sizes_without_zip64 = valid;  // the central directory claims sizes it does not carry
+    const auto central = sizes_without_zip64.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    sizes_without_zip64.replace(central + 20, 8, std::string(8, '\xff'));
+
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"text", "PK\x03\x04 this is not really an archive"},
+        {"empty", ""},
+        {"truncated", valid.substr(0, valid.size() - 10)},
+        {"zip64 sizes without zip64 data", sizes_without_zip64},
+    };
+    for (const auto& c : cases) {
+        const auto path = files.write("extrase.zip", c.bytes);
+        EXPECT_FALSE(MT940Parser().can_parse(path)) << c.name;
+        try {
+            MT940Parser().parse(path);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const InvalidValueError& e) {
+            EXPECT_EQ(std::string(e.what()), "Invalid zip file: " + path.string()) << c.name;
+        }
     }
     EXPECT_THROW(MT940Parser().parse(files.dir() / "missing.zip"), FileReadError);
 }

@@ -73,5 +73,23 @@ TEST(ParserRobustness, SurvivesHugeFields) {
     for (const auto& bytes : cases) exercise_statement_parsers(bytes, files.dir());
 }
 
+// The fuzzer's starting inputs: each is a valid statement that some parser reads.
+TEST(ParserRobustness, FuzzSeedsParseAndSurvive) {
+    const std::filesystem::path seeds = QUORVEL_SOURCE_DIR "/bench/fuzz/seeds";
+    StatementFiles files;
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const BankStatementParser* parser = parser_registry().get_parser_for_file(entry.path());
+        ASSERT_NE(parser, nullptr);
+        EXPECT_FALSE(parser->parse(entry.path()).empty());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        exercise_statement_parsers(bytes, files.dir());
+        ++count;
+    }
+    EXPECT_GE(count, 4u);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -21,13 +21,18 @@ ZipArchive::ZipArchive(const std::filesystem::path& path) {
     int code = 0;
     archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
     if (archive_) return;
+    // Only a file we could not read is an I/O failure; every other complaint is about the bytes.
+    std::error_code ec;
+    const bool readable_file = std::filesystem::is_regular_file(path, ec);
     switch (code) {
-        case ZIP_ER_NOZIP:
-        case ZIP_ER_INCONS:
-        case ZIP_ER_MULTIDISK:
-            throw NotAZipError(error_text(code));
-        default:
+        case ZIP_ER_OPEN:
+        case ZIP_ER_READ:
+        case ZIP_ER_SEEK:
+        case ZIP_ER_MEMORY:
             throw std::runtime_error(error_text(code));
+        default:
+            if (!readable_file) throw std::runtime_error(error_text(code));
+            throw NotAZipError(error_text(code));
     }
 }
 
