@@ -38,7 +38,8 @@ std::vector<BankTransaction> parse_csv_statement(const std::filesystem::path& pa
             }
             ++row_number;
         }
-    } catch (const CsvFormatError& e) {
+    } catch (const std::exception& e) {
+        // Anything but a row's own conversion error means the file as a whole is unreadable.
         throw file_error(e.what());
     }
 

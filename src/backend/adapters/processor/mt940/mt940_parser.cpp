@@ -147,7 +147,7 @@ std::vector<BankTransaction> MT940Parser::parse(const std::filesystem::path& fil
     try {
         if (auto error = statement_text::utf8_error(bytes)) throw InvalidValueError(*error);
         return parse_text(bytes, file_path.string());
-    } catch (const InvalidValueError& e) {
+    } catch (const std::exception& e) {
         throw InvalidValueError(std::string("Invalid MT940 format: ") + e.what());
     }
 }
