@@ -211,15 +211,30 @@ std::string read_file_head(const std::filesystem::path& path, std::size_t max_by
 std::string read_first_line(const std::filesystem::path& path) {
     // A header line is short; more than this is not a statement header.
     constexpr std::size_t kMaxLine = 1 << 20;
-    std::string head = read_file_head(path, kMaxLine);
-    const auto end = head.find_first_of("\r\n");
-    const bool cut_by_limit = end == std::string::npos && head.size() == kMaxLine;
-    if (end != std::string::npos) head.resize(end);
-    if (const auto position = utf8_error_position(head)) {
-        // A character cut in two by the read limit is not the file's fault.
-        if (!(cut_by_limit && *position + 4 > head.size())) throw std::runtime_error(*utf8_error(head));
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("Is a directory: " + path.string());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot open file: " + path.string());
+
+    std::string line;
+    char chunk[4096];
+    std::size_t end = std::string::npos;
+    while (end == std::string::npos && line.size() < kMaxLine && in) {
+        in.read(chunk, sizeof chunk);
+        const auto got = static_cast<std::size_t>(in.gcount());
+        const std::size_t searched = line.size();
+        line.append(chunk, got);
+        end = line.find_first_of("\r\n", searched);
     }
-    return head;
+    if (in.bad()) throw std::runtime_error("Cannot read file: " + path.string());
+    const bool cut_by_limit = end == std::string::npos && line.size() >= kMaxLine;
+    if (end != std::string::npos) line.resize(end);
+    if (line.size() > kMaxLine) line.resize(kMaxLine);
+    if (const auto position = utf8_error_position(line)) {
+        // A character cut in two by the read limit is not the file's fault.
+        if (!(cut_by_limit && *position + 4 > line.size())) throw std::runtime_error(*utf8_error(line));
+    }
+    return line;
 }
 
 }  // namespace quorvel::statement_text
