@@ -95,6 +95,10 @@ TEST(MT940Parser, FailsPlainFilesWithMessagesNamingTheCause) {
 TEST(MT940Parser, RecognisesTagsInTheFirst200Characters) {
     StatementFiles files;
     const std::string padding(250, 'x');
+    // Two-byte letters before the tag: it starts at character 190 but byte 250.
+    std::string multibyte;
+    for (int i = 0; i < 60; ++i) multibyte.append("\xc8\x9b");
+    multibyte.append(130, ' ').append(":25:X");
     const struct {
         const char* name;
         std::string content;
@@ -109,7 +113,7 @@ TEST(MT940Parser, RecognisesTagsInTheFirst200Characters) {
         {"late.txt", padding + "\n:20:X\n", false},
         {"plain.txt", "just some notes\n", false},
         {"latin1.sta", "\xe3:20:X\n", false},
-        {"multibyte.sta", std::string(150, ' ') + "\xc8\x9b" + std::string(40, ' ') + ":25:X", true},
+        {"multibyte.sta", multibyte, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MT940Parser().can_parse(files.write(c.name, c.content)), c.recognised) << c.name;

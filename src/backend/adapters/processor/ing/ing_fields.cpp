@@ -38,16 +38,6 @@ std::optional<WholeNumber> parse_whole_number(std::string_view raw) {
     return number;
 }
 
-std::string date_part_error(std::string_view date_str) {
-    const std::size_t first = date_str.find('.');
-    std::size_t dots = 0;
-    for (char c : date_str) dots += c == '.';
-    if (first == std::string_view::npos || dots != 2) {
-        return "Expected DD.MM.YYYY format, got: " + std::string(date_str);
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string convert_date(std::string_view date_str) {
@@ -56,7 +46,9 @@ std::string convert_date(std::string_view date_str) {
         throw RowError("Invalid date format '" + std::string(date_str) + "': " + inner);
     };
 
-    if (auto error = date_part_error(date_str); !error.empty()) fail(error);
+    std::size_t dots = 0;
+    for (char c : date_str) dots += c == '.';
+    if (dots != 2) fail("Expected DD.MM.YYYY format, got: " + std::string(date_str));
     const std::size_t first = date_str.find('.');
     const std::size_t second = date_str.find('.', first + 1);
     const std::string_view parts[3] = {date_str.substr(0, first), date_str.substr(first + 1, second - first - 1),
