@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "adapters/database_migrator/database_migrator.h"
 #include "persistence/database/active_database_manager.h"
@@ -109,9 +110,12 @@ TEST(ProductionSchema, EveryTableHasTheCommonTimestampColumns) {
     auto tables = conn.prepare(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
         "AND name != 'schema_migrations'");
+    // Tag tables are defined without them: a tag row carries its own added_at.
+    const std::set<std::string> without_timestamps = {"invoice_tags", "efactura_message_tags", "external_invoice_tags"};
     int count = 0;
     while (tables.step()) {
         const std::string table = tables.get_text(0);
+        if (without_timestamps.count(table) != 0) continue;
         for (const char* column : {"created_at", "updated_at"}) {
             auto col = conn.prepare("SELECT \"notnull\" FROM pragma_table_info(?) WHERE name = ?");
             col.bind_all(table, column);
