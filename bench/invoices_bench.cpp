@@ -15,8 +15,11 @@ namespace {
 json lines(int count) {
     json items = json::array();
     for (int i = 0; i < count; ++i)
-        items.push_back({{"description", "Line " + std::to_string(i)}, {"quantity", 1.5 + i % 7},
-                         {"unit_price", 33.333 + i}, {"unit", "hours"}, {"vat_rate", 0.19}});
+        items.push_back({{"description", "Line " + std::to_string(i)},
+                         {"quantity", 1.5 + i % 7},
+                         {"unit_price", 33.333 + i},
+                         {"unit", "hours"},
+                         {"vat_rate", 0.19}});
     return items;
 }
 
@@ -31,8 +34,12 @@ void BM_CreateAndReadInvoice50Lines(benchmark::State& state) {
     const int64_t series_id = server.post("/api/invoice-series", {{"name", "Bench"}}).json_body()["id"];
     httplib::Client client("127.0.0.1", server.port());
     client.set_keep_alive(true);
-    json body = {{"client_id", client_id}, {"invoice_series_id", series_id}, {"invoice_currency", "RON"},
-                 {"exchange_rate", 4.97}, {"items", lines(50)}, {"issue_date", "2025-01-15"},
+    json body = {{"client_id", client_id},
+                 {"invoice_series_id", series_id},
+                 {"invoice_currency", "RON"},
+                 {"exchange_rate", 4.97},
+                 {"items", lines(50)},
+                 {"issue_date", "2025-01-15"},
                  {"bank_account_iban", "RO49AAAA1B31007593840000"}};
     int n = 0;
     for (auto _ : state) {
@@ -56,9 +63,14 @@ void BM_InvoiceAmounts1000Lines(benchmark::State& state) {
     using namespace quorvel;
     std::vector<InvoiceLineItem> items;
     for (int i = 0; i < 1000; ++i) items.emplace_back("Line", 1.5 + i % 7, 33.333 + i, "hours", 0.19);
-    Invoice inv = Invoice::create({.invoice_number = "X-1", .client_id = 1, .invoice_series_id = 1,
-                                   .issue_date = *LocalDateTime::from_date(2025, 1, 15), .client_currency = "EUR",
-                                   .invoice_currency = "RON", .exchange_rate = 4.97, .items = std::move(items)});
+    Invoice inv = Invoice::create({.invoice_number = "X-1",
+                                   .client_id = 1,
+                                   .invoice_series_id = 1,
+                                   .issue_date = *LocalDateTime::from_date(2025, 1, 15),
+                                   .client_currency = "EUR",
+                                   .invoice_currency = "RON",
+                                   .exchange_rate = 4.97,
+                                   .items = std::move(items)});
     for (auto _ : state) {
         benchmark::DoNotOptimize(inv.subtotal_converted());
         benchmark::DoNotOptimize(inv.total_vat_converted());

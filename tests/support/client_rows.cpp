@@ -13,8 +13,9 @@ void ensure_clients_table(db::Connection& conn) {
 int64_t insert_client(db::Connection& conn, const std::string& name, const std::string& currency,
                       int payment_due_days) {
     ensure_clients_table(conn);
-    conn.prepare("INSERT INTO clients (name, address, currency, payment_due_days, created_at, updated_at) "
-                 "VALUES (?, 'Str. Lunga 1', ?, ?, '2025-01-01T00:00:00+02:00', '2025-01-01T00:00:00+02:00')")
+    conn.prepare(
+            "INSERT INTO clients (name, address, currency, payment_due_days, created_at, updated_at) "
+            "VALUES (?, 'Str. Lunga 1', ?, ?, '2025-01-01T00:00:00+02:00', '2025-01-01T00:00:00+02:00')")
         .bind_all(name, currency, payment_due_days)
         .run();
     return conn.last_insert_rowid();

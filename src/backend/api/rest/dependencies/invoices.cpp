@@ -17,12 +17,14 @@ std::unique_ptr<IInvoiceRepository> get_invoice_repository(db::Session& session)
 }
 
 CreateInvoiceCommandHandler get_create_invoice_command_handler(db::Session& session) {
-    return CreateInvoiceCommandHandler(get_invoice_repository(session), std::make_unique<ClientRepository>(session),
+    return CreateInvoiceCommandHandler(get_invoice_repository(session),
+                                       std::make_unique<ClientRepository>(session),
                                        std::make_unique<InvoiceSeriesRepository>(session));
 }
 
 UpdateInvoiceCommandHandler get_update_invoice_command_handler(db::Session& session) {
-    return UpdateInvoiceCommandHandler(get_invoice_repository(session), std::make_unique<ClientRepository>(session),
+    return UpdateInvoiceCommandHandler(get_invoice_repository(session),
+                                       std::make_unique<ClientRepository>(session),
                                        invoice_documents(session));
 }
 
