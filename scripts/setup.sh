@@ -10,7 +10,8 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev libpodofo-dev
   libhowardhinnant-date-dev tzdata libspdlog-dev libfmt-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
-  media-types curl ca-certificates
+  media-types curl ca-certificates fontconfig poppler-utils
+  libxml2-utils libsaxonhe-java default-jre-headless
 )
 
 missing=()
@@ -30,3 +31,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# npm fetches the fonts; a machine without Node.js gets Debian's.
+if ! command -v npm >/dev/null 2>&1; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y -qq --no-install-recommends nodejs npm
+fi
+bash "$(dirname "$0")/fetch_fonts.sh"

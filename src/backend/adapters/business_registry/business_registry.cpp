@@ -40,6 +40,16 @@ bool has_column(db::Connection& conn, const std::string& table, const std::strin
     return stmt.step();
 }
 
+bool is_sqlite_database(const fs::path& path) {
+    try {
+        db::Connection conn(path, db::Connection::OpenMode::ReadOnly);
+        conn.prepare("SELECT count(*) FROM sqlite_master").step();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 BusinessRegistry::BusinessRegistry(fs::path base_dir, db::ActiveDatabaseManager& databases)
@@ -147,6 +157,10 @@ void BusinessRegistry::ensure_legacy_business_registered() {
     std::string name = kDefaultBusinessName;
     fs::path db_path;
     if (!fs::exists(legacy)) {
+        db_path = make_unique_business_dir("default") / "quorvel.db";
+    } else if (!is_sqlite_database(legacy)) {
+        // Copying a file that is no database would stop every later start; begin afresh instead.
+        log::warning("Legacy file " + legacy.string() + " is not a database; starting a new business");
         db_path = make_unique_business_dir("default") / "quorvel.db";
     } else {
         name = read_legacy_company_name(legacy);

@@ -4,7 +4,10 @@
 
 #include "api/rest/dependencies/invoice_series.h"
 #include "api/rest/dependencies/invoices.h"
+#include "api/rest/dependencies/clients.h"
 #include "application/queries/app_state/get_app_state_query.h"
+#include "api/rest/dependencies/business_profile.h"
+#include "api/rest/dependencies/documents.h"
 #include "persistence/config/storage_config.h"
 #include "persistence/database/session.h"
 

@@ -45,10 +45,9 @@ std::vector<PathSegment> parse_pattern(const std::string& pattern) {
         }
         segments.push_back(std::move(seg));
     }
-    for (size_t i = 0; i + 1 < segments.size(); ++i) {
-        if (segments[i].kind == PathSegment::Kind::Rest)
-            throw std::invalid_argument("{name:path} must be the last segment: " + pattern);
-    }
+    int rests = 0;
+    for (const auto& seg : segments) rests += seg.kind == PathSegment::Kind::Rest;
+    if (rests > 1) throw std::invalid_argument("Only one {name:path} segment is allowed: " + pattern);
     return segments;
 }
 
@@ -60,12 +59,18 @@ bool match_segments(const Route& route, const std::vector<std::string>& parts,
     for (; i < segs.size(); ++i) {
         const auto& seg = segs[i];
         if (seg.kind == PathSegment::Kind::Rest) {
-            if (i >= parts.size()) return false;
+            // Takes at least one segment, leaving exactly enough for the segments after it.
+            const size_t after = segs.size() - i - 1;
+            if (parts.size() < i + 1 + after) return false;
+            const size_t end = parts.size() - after;
             std::string rest = parts[i];
-            for (size_t j = i + 1; j < parts.size(); ++j) rest += "/" + parts[j];
+            for (size_t j = i + 1; j < end; ++j) rest += "/" + parts[j];
             params[seg.text] = rest;
             rank.push_back(2);
-            return true;
+            std::vector<std::string> tail(parts.begin() + static_cast<long>(end), parts.end());
+            Route suffix;
+            suffix.segments.assign(segs.begin() + static_cast<long>(i) + 1, segs.end());
+            return match_segments(suffix, tail, params, rank);
         }
         if (i >= parts.size()) return false;
         if (seg.kind == PathSegment::Kind::Literal) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/date.h"
+
 namespace quorvel::http {
 namespace {
 
@@ -100,6 +102,15 @@ json coerce(const Field& field, const json& input, const json& loc, std::vector<
             add(issues, "bool_type", loc, "Input should be a valid boolean", input);
             return nullptr;
         }
+        case FieldType::Date: {
+            if (!input.is_string()) {
+                add(issues, "date_type", loc, "Input should be a valid date", input);
+                return nullptr;
+            }
+            if (auto d = Date::parse(input.get<std::string>())) return d->to_iso();
+            add(issues, "date_parsing", loc, "Input should be a valid date in the format YYYY-MM-DD", input);
+            return nullptr;
+        }
         case FieldType::Object:
             if (!input.is_object()) {
                 add(issues, "dict_type", loc, "Input should be a valid dictionary", input);
@@ -145,6 +156,18 @@ json validate_value(const Field& field, const json& input, const json& loc,
     }
     const size_t before = issues.size();
     json value = coerce(field, input, loc, issues);
+    if (issues.size() == before && value.is_number() && (field.minimum || field.maximum)) {
+        const double v = value.get<double>();
+        auto bound = [](double b) {
+            json j = b == static_cast<long long>(b) ? json(static_cast<long long>(b)) : json(b);
+            return j.dump();
+        };
+        if (field.minimum && v < *field.minimum)
+            add(issues, "greater_than_equal", loc, "Input should be greater than or equal to " + bound(*field.minimum),
+                input);
+        else if (field.maximum && v > *field.maximum)
+            add(issues, "less_than_equal", loc, "Input should be less than or equal to " + bound(*field.maximum), input);
+    }
     if (issues.size() == before && field.check) {
         if (auto msg = field.check(value)) add(issues, "value_error", loc, "Value error, " + *msg, input);
     }

@@ -33,7 +33,8 @@ private:
     std::vector<ValidationIssue> issues_;
 };
 
-enum class FieldType { String, Integer, Number, Boolean, Object, Array, Any };
+// Date: text YYYY-MM-DD naming a real calendar day, kept as that text.
+enum class FieldType { String, Integer, Number, Boolean, Date, Object, Array, Any };
 
 class Schema;
 
@@ -51,11 +52,14 @@ struct Field {
     std::shared_ptr<const Schema> object_schema;  // for Object fields; absent: any object
     std::shared_ptr<const Field> items;           // for Array fields; absent: any items
     FieldCheck check;
+    std::optional<double> minimum;  // numbers: inclusive bounds
+    std::optional<double> maximum;
 
     static Field string(std::string name) { return make(std::move(name), FieldType::String); }
     static Field integer(std::string name) { return make(std::move(name), FieldType::Integer); }
     static Field number(std::string name) { return make(std::move(name), FieldType::Number); }
     static Field boolean(std::string name) { return make(std::move(name), FieldType::Boolean); }
+    static Field date(std::string name) { return make(std::move(name), FieldType::Date); }
     static Field any(std::string name) { return make(std::move(name), FieldType::Any); }
     static Field object(std::string name, Schema schema);
     static Field array(std::string name, Field items);
@@ -69,6 +73,15 @@ struct Field {
     }
     Field allow_null() && {
         nullable = true;
+        return std::move(*this);
+    }
+    Field at_least(double low) && {
+        minimum = low;
+        return std::move(*this);
+    }
+    Field between(double low, double high) && {
+        minimum = low;
+        maximum = high;
         return std::move(*this);
     }
     Field with_check(FieldCheck c) && {

@@ -54,6 +54,9 @@ ApiServer::~ApiServer() { stop(); }
 void ApiServer::start() {
     server_ = std::make_unique<httplib::Server>();
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // Headers and body go out in separate writes; without this a kept-alive connection waits
+    // for a delayed acknowledgement between them.
+    server_->set_tcp_nodelay(true);
     app_.install(*server_);
     if (port_ == 0) {
         port_ = server_->bind_to_any_port(kHost);

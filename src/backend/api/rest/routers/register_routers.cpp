@@ -2,17 +2,24 @@
 
 namespace quorvel::http {
 
+// The fixed order of the feature routers.
 void register_routers(Router& router, AppServices& services) {
-    // backup
+    // backup (not built yet)
     register_businesses_router(router, services);
     register_app_settings_router(router, services);
-    // archive, auth, bank_accounts, business_settings, client_contracts, client_projects,
-    // clients, dashboard, documents, efactura
+    // archive, auth (not built yet)
+    register_bank_accounts_router(router, services);
+    register_business_settings_router(router, services);
+    register_client_contracts_router(router, services);
+    register_client_projects_router(router, services);
+    register_clients_router(router, services);
+    // dashboard (not built yet)
+    register_documents_router(router, services);
+    // efactura (not built yet)
     register_invoices_router(router, services);
-    // external_invoices
+    // external_invoices (not built yet)
     register_invoice_series_router(router, services);
-    // exchange_rates, reference_data, signer, statement_imports, timesheets,
-    // transaction_categories, transactions
+    // exchange_rates, reference_data, signer, statement_imports, timesheets, transaction_categories, transactions (not built yet)
 }
 
 }  // namespace quorvel::http

@@ -16,6 +16,12 @@ struct AppServices {
 // One function a feature router; each registers its endpoints under its prefix.
 void register_businesses_router(Router& router, AppServices& services);
 void register_app_settings_router(Router& router, AppServices& services);
+void register_bank_accounts_router(Router& router, AppServices& services);
+void register_business_settings_router(Router& router, AppServices& services);
+void register_client_contracts_router(Router& router, AppServices& services);
+void register_client_projects_router(Router& router, AppServices& services);
+void register_clients_router(Router& router, AppServices& services);
+void register_documents_router(Router& router, AppServices& services);
 void register_invoices_router(Router& router, AppServices& services);
 void register_invoice_series_router(Router& router, AppServices& services);
 

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace efactura {
-
-// The UBL customization this library writes.
-const char* customization_id();
-
-}  // namespace efactura

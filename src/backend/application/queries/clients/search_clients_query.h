@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "application/queries/clients/client_dto.h"
+#include "domain/interfaces/i_client_repository.h"
+
+namespace quorvel {
+
+struct SearchClientsQuery {
+    std::string search_term;
+};
+
+class SearchClientsQueryHandler {
+public:
+    explicit SearchClientsQueryHandler(std::unique_ptr<IClientRepository> clients) : clients_(std::move(clients)) {}
+
+    ClientListResultDTO handle(const SearchClientsQuery& q) {
+        ClientListResultDTO out;
+        for (const auto& client : clients_->search(q.search_term)) out.clients.push_back(ClientDTO::from(client));
+        return out;
+    }
+
+private:
+    std::unique_ptr<IClientRepository> clients_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,90 @@
+#include "application/stores/document_store.h"
+
+#include <algorithm>
+
+#include "application/errors/errors.h"
+#include "common/mime_types.h"
+#include "common/sha256.h"
+
+namespace quorvel {
+
+std::string mime_type_for(const std::string& filename) {
+    if (auto known = guess_mime_type(filename)) return *known;
+    std::string ext = file_type_of(filename);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == "xml") return "application/xml";
+    if (ext == "pdf") return "application/pdf";
+    if (ext == "html") return "text/html";
+    if (ext == "zip") return "application/zip";
+    if (ext == "json") return "application/json";
+    return "application/octet-stream";
+}
+
+DocumentStore::DocumentStore(std::unique_ptr<IFileStorageRepository> files,
+                             std::unique_ptr<IDocumentRepository> documents, DocumentPathBuilder path_builder)
+    : files_(std::move(files)), documents_(std::move(documents)), path_builder_(path_builder) {}
+
+Document DocumentStore::store_document(DocumentCategory category, const std::string& entity_id,
+                                       const std::string& filename, const std::string& content,
+                                       const DocumentMetadata& metadata) {
+    if (entity_id.empty()) throw InvalidValueError("Document entity_id is required");
+    if (filename.empty()) throw InvalidValueError("Document filename is required");
+    const std::string hash = sha256_hex(content);
+    const std::string path = path_builder_.build_path(category, entity_id, filename);
+
+    // Replacing a stored file must not lose it if its metadata cannot be saved afterwards.
+    std::optional<std::string> previous;
+    if (files_->file_exists(path)) {
+        try {
+            previous = files_->read_file(path);
+        } catch (const std::exception&) {
+        }
+    }
+    if (!files_->save_file(path, content)) throw FileStorageError("Failed to save file: " + path);
+
+    Document doc;
+    doc.category = category;
+    doc.entity_id = entity_id;
+    doc.filename = filename;
+    doc.file_type = file_type_of(filename);
+    doc.file_path = path;
+    doc.file_size = static_cast<long long>(content.size());
+    doc.mime_type = mime_type_for(filename);
+    doc.file_hash = hash;
+    doc.metadata = metadata;
+    try {
+        return documents_->save(doc);
+    } catch (const std::exception& e) {
+        try {
+            if (previous) files_->save_file(path, *previous);
+            else files_->delete_file(path);
+        } catch (...) {
+        }
+        throw FileStorageError(std::string("Failed to save document metadata: ") + e.what());
+    }
+}
+
+std::pair<Document, std::string> DocumentStore::retrieve_document(long long doc_id) {
+    auto doc = documents_->get_by_id(doc_id);
+    if (!doc) throw NotFoundError(ResourceType::DOCUMENT, doc_id);
+    if (!files_->file_exists(doc->file_path))
+        throw FileReadError("File not found on disk: " + doc->file_path + " (document ID: " + std::to_string(doc_id) +
+                            ")");
+    return {*doc, files_->read_file(doc->file_path)};
+}
+
+std::vector<Document> DocumentStore::list_documents_for_entity(DocumentCategory category, const std::string& entity_id) {
+    return documents_->list_by_entity(category, entity_id);
+}
+
+bool DocumentStore::delete_document(long long doc_id) {
+    auto doc = documents_->get_by_id(doc_id);
+    if (!doc) throw NotFoundError(ResourceType::DOCUMENT, doc_id);
+    try {
+        files_->delete_file(doc->file_path);
+    } catch (...) {
+    }
+    return documents_->remove(doc_id);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "domain/models/client_contracts/client_contract.h"
+#include "persistence/database/sqlite.h"
+
+namespace quorvel {
+
+// Columns of client_contracts in the order read_client_contract expects them.
+inline constexpr const char* kClientContractColumns =
+    "id, client_id, name, description, start_date, end_date, hourly_rate, currency, payment_due_days, status";
+
+ClientContract read_client_contract(const db::Statement& stmt);
+
+}  // namespace quorvel
