@@ -3,8 +3,6 @@
 #include <httplib.h>
 
 #include "domain/models/invoices/invoice.h"
-#include "persistence/database/sqlite.h"
-#include "support/client_rows.h"
 #include "support/test_server.h"
 
 using quorvel::testing::TestServer;
@@ -25,12 +23,9 @@ json lines(int count) {
 
 void BM_CreateAndReadInvoice50Lines(benchmark::State& state) {
     TestServer server;
-    const std::string db_path = server.get("/api/businesses/active").json_body()["db_path"];
-    int64_t client_id;
-    {
-        quorvel::db::Connection conn(db_path);
-        client_id = quorvel::testing::insert_client(conn, "Bench SRL", "EUR", 30);
-    }
+    const int64_t client_id =
+        server.post("/api/clients", {{"name", "Bench SRL"}, {"address", "Str. Lunga 1"}, {"currency", "EUR"}})
+            .json_body()["id"];
     const int64_t series_id = server.post("/api/invoice-series", {{"name", "Bench"}}).json_body()["id"];
     httplib::Client client("127.0.0.1", server.port());
     client.set_keep_alive(true);

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "common/local_datetime.h"
 #include "persistence/database/sqlite.h"
-#include "support/client_rows.h"
 #include "support/test_server.h"
 
 using namespace quorvel::testing;
@@ -20,8 +21,6 @@ protected:
         server_ = new TestServer();
         auto active = server_->get("/api/businesses/active").json_body();
         db_path_ = new std::string(active["db_path"].get<std::string>());
-        db::Connection conn(*db_path_);
-        ensure_clients_table(conn);
     }
     static void TearDownTestSuite() {
         delete server_;
@@ -32,8 +31,30 @@ protected:
     db::Connection conn() { return db::Connection(*db_path_); }
 
     int64_t client(const std::string& name, const std::string& currency = "RON", int days = 30) {
+        auto res = server().post("/api/clients", {{"name", name},
+                                                  {"address", "Str. Lunga 1"},
+                                                  {"currency", currency},
+                                                  {"payment_due_days", days}});
+        EXPECT_EQ(res.status, 200) << res.body;
+        return res.json_body()["id"].get<int64_t>();
+    }
+    // A stored document row and its file under the business directory, as the document store keeps them.
+    std::filesystem::path add_document(const std::string& category, const std::string& entity_id,
+                                       const std::string& filename) {
+        const std::string rel = "test-docs/" + category + "/" + entity_id + "/" + filename;
+        const auto file = std::filesystem::path(*db_path_).parent_path() / rel;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "content";
         auto c = conn();
-        return insert_client(c, name, currency, days);
+        c.prepare("INSERT INTO documents (category, entity_id, filename, file_type, file_path, file_size, mime_type, "
+                  "created_at, updated_at) VALUES (?, ?, ?, 'pdf', ?, 7, 'application/pdf', 'x', 'x')")
+            .bind_all(category, entity_id, filename, rel)
+            .run();
+        return file;
+    }
+    int64_t documents_of(const std::string& category, const std::string& entity_id) {
+        return count_rows("SELECT COUNT(*) FROM documents WHERE category = '" + category + "' AND entity_id = '" +
+                          entity_id + "'");
     }
     int64_t series(const std::string& prefix) {
         auto res =
@@ -492,13 +513,42 @@ TEST_F(InvoicesApi, ReadsSurviveAMissingClient) {
     const int64_t c = client("Gone SRL");
     const int64_t s = series("GN");
     auto inv = create_ok(body(c, s, "GN-0001"));
-    auto conn_ = conn();
-    conn_.prepare("DELETE FROM clients WHERE id = ?").bind_all(c).run();
+    ASSERT_EQ(server().del("/api/clients/" + std::to_string(c)).status, 204);
     auto got = server().get(invoice_path(inv));
     ASSERT_EQ(got.status, 200);
     EXPECT_EQ(got.json_body()["client_name"], "");
     EXPECT_EQ(server().get("/api/invoices-db?client_id=999999").json_body(), json::array());
     EXPECT_EQ(server().get("/api/invoices-db").status, 422);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InvoicesApi, PatchAndDeleteDiscardGeneratedFilesButKeepAttachments) {
+    const int64_t c = client("Files SRL");
+    const int64_t s = series("FL");
+    auto inv = create_ok(body(c, s, "FL-0001"));
+    const auto pdf = add_document("invoice", "FL-0001", "FL-0001.pdf");
+    const auto xml = add_document("invoice", "FL-0001", "FL-0001.xml");
+    const auto attachment = add_document("invoice_attachment", "FL-0001", "contract.pdf");
+    const auto other = add_document("invoice", "FL-0002", "FL-0002.pdf");
+
+    ASSERT_EQ(server().patch(invoice_path(inv), {{"client_id", c}, {"bank_account_iban", "RO09"}}).status, 200);
+    EXPECT_EQ(documents_of("invoice", "FL-0001"), 0);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(xml));
+    EXPECT_EQ(documents_of("invoice_attachment", "FL-0001"), 1);
+    EXPECT_TRUE(std::filesystem::exists(attachment));
+    EXPECT_EQ(documents_of("invoice", "FL-0002"), 1);
+    EXPECT_TRUE(std::filesystem::exists(other));
+
+    const auto regenerated = add_document("invoice", "FL-0001", "FL-0001.pdf");
+    ASSERT_EQ(server().del(invoice_path(inv)).status, 204);
+    EXPECT_EQ(documents_of("invoice", "FL-0001"), 0);
+    EXPECT_FALSE(std::filesystem::exists(regenerated));
+    EXPECT_EQ(documents_of("invoice_attachment", "FL-0001"), 1);
+    EXPECT_TRUE(std::filesystem::exists(attachment));
 }
 
 }  // namespace

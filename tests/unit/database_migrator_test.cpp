@@ -108,7 +108,9 @@ TEST(ProductionSchema, EveryTableHasTheCommonTimestampColumns) {
     db::Connection conn(db_path);
     auto tables = conn.prepare(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-        "AND name != 'schema_migrations'");
+        "AND name != 'schema_migrations' "
+        // Tag rows of an invoice carry only the moment each tag was added.
+        "AND name != 'invoice_tags'");
     int count = 0;
     while (tables.step()) {
         const std::string table = tables.get_text(0);

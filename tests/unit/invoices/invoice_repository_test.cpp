@@ -4,8 +4,8 @@
 
 #include "application/errors/errors.h"
 #include "persistence/database/active_database_manager.h"
+#include "persistence/repositories/clients/client_repository.h"
 #include "persistence/repositories/invoice_series/invoice_series_repository.h"
-#include "support/client_rows.h"
 #include "support/temp_dir.h"
 
 using namespace quorvel;
@@ -18,9 +18,8 @@ class InvoiceRepositoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         manager_.switch_to(dir_.path() / "quorvel.db");
-        db::Connection conn(dir_.path() / "quorvel.db");
-        client_id_ = quorvel::testing::insert_client(conn, "Acme", "EUR");
         session_ = manager_.get_session();
+        client_id_ = ClientRepository(*session_).save(Client::create("Acme", "Str. Lunga 1", 0.0, "EUR", 30)).id;
         InvoiceSeriesRepository series(*session_);
         series_id_ = series.create(InvoiceSeries::create("Main", "A")).id;
         other_series_id_ = series.create(InvoiceSeries::create("Other", "B")).id;

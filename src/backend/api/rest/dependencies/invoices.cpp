@@ -1,5 +1,6 @@
 #include "api/rest/dependencies/invoices.h"
 
+#include "api/rest/dependencies/documents.h"
 #include "persistence/repositories/clients/client_repository.h"
 #include "persistence/repositories/invoice_series/invoice_series_repository.h"
 #include "persistence/repositories/invoices/invoice_repository.h"
@@ -7,8 +8,9 @@
 namespace quorvel::deps {
 namespace {
 
-// The document store is not part of this build yet: no generated files exist to discard.
-std::unique_ptr<IInvoiceDocuments> invoice_documents(db::Session&) { return nullptr; }
+std::unique_ptr<IInvoiceDocuments> invoice_documents(db::Session& session) {
+    return std::make_unique<StoreInvoiceDocuments>(get_document_store(session));
+}
 
 }  // namespace
 
