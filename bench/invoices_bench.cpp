@@ -29,6 +29,7 @@ void BM_CreateAndReadInvoice50Lines(benchmark::State& state) {
     const int64_t series_id = server.post("/api/invoice-series", {{"name", "Bench"}}).json_body()["id"];
     httplib::Client client("127.0.0.1", server.port());
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);  // headers and body go out at once, as a browser sends them
     json body = {{"client_id", client_id},
                  {"invoice_series_id", series_id},
                  {"invoice_currency", "RON"},
