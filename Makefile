@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test setup build bench clean
+.PHONY: run test setup build bench fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -24,6 +24,15 @@ test: build
 
 bench: build
 	./$(BUILD_DIR)/bench/quorvel_bench
+
+# Fuzzes the statement parsers with clang's libFuzzer for FUZZ_SECONDS (clang builds it apart).
+FUZZ_SECONDS ?= 300
+fuzz: setup
+	cmake -S bench/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/statement_parsers_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -close_fd_mask=2 \
+		build-fuzz/corpus bench/fuzz/seeds
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -166,8 +166,8 @@ TEST_F(ClientDocumentsApi, DownloadNamesTheFileSafely) {
         std::string name, disposition;
     };
     const std::vector<Case> cases = {
-        {"factură ianuarie.pdf",
-         "attachment; filename=\"factur__ ianuarie.pdf\"; filename*=UTF-8''factur%C4%83%20ianuarie.pdf"},
+        // Sent as filename*=UTF-8''factur%C4%83%20ianuarie.pdf; the test client decodes the escapes.
+        {"factură ianuarie.pdf", "attachment; filename=\"factur__ ianuarie.pdf\"; filename*=UTF-8''factură ianuarie.pdf"},
         {"say \\hi\\.txt", "attachment; filename=\"say _hi_.txt\""},
     };
     for (const auto& c : cases) {

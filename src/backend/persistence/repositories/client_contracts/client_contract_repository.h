@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include "domain/interfaces/i_client_contract_repository.h"
 #include "persistence/database/session.h"
 

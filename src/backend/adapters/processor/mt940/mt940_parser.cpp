@@ -1,0 +1,183 @@
+#include "adapters/processor/mt940/mt940_parser.h"
+
+#include <array>
+
+#include "adapters/processor/mt940/mt940_tag_parser.h"
+#include "adapters/processor/mt940/zip_archive.h"
+#include "adapters/processor/text/statement_text.h"
+#include "application/errors/errors.h"
+#include "common/log.h"
+
+namespace quorvel {
+namespace {
+
+constexpr std::array<std::string_view, 5> kTags = {":20:", ":25:", ":28C:", ":60F:", ":61:"};
+constexpr std::size_t kHeadLength = 200;
+// Larger than any real statement; stops an archive that inflates without end.
+constexpr std::size_t kMaxMemberBytes = std::size_t{256} << 20;
+
+bool has_mt940_tag(std::string_view head) {
+    for (auto tag : kTags) {
+        if (head.find(tag) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+bool is_plain_mt940_name(const std::filesystem::path& path) {
+    return statement_text::has_extension(path, {".mt940", ".sta", ".txt", ".940"});
+}
+
+// Folders and hidden members ("." first) are never statements.
+bool is_statement_member(const std::string& name) {
+    return !name.empty() && name.back() != '/' && name.front() != '.' && is_plain_mt940_name(name);
+}
+
+// The first count characters of UTF-8 text (fewer when it is shorter).
+std::string_view first_characters(std::string_view text, std::size_t count) {
+    std::size_t i = 0;
+    while (i < text.size() && count > 0) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+        --count;
+    }
+    return text.substr(0, i);
+}
+
+BankTransaction to_transaction(const mt940::StatementLine& line, const std::string& account,
+                               double closing_balance) {
+    std::string details;
+    if (line.transaction_details && !statement_text::trim(*line.transaction_details).empty()) {
+        details = statement_text::trim(*line.transaction_details);
+    } else {
+        details = statement_text::trim(line.extra_details);
+    }
+    return BankTransaction(StatementFields{
+        .account_number = account,
+        .processing_date = line.date.iso(),
+        .amount = line.amount.amount,
+        .currency = line.amount.currency,
+        .transaction_type = std::string(statement_text::trim(line.id)),
+        .beneficiary_name = "",
+        .beneficiary_address = "",
+        .beneficiary_account = "",
+        .beneficiary_bank = "",
+        .transaction_details = std::move(details),
+        .intermediate_balance = closing_balance,
+        .counterpart_cui = "",
+    });
+}
+
+}  // namespace
+
+std::optional<std::string> MT940Parser::account_number(std::string_view text) {
+    std::size_t pos = 0;
+    while ((pos = text.find(":25:", pos)) != std::string_view::npos) {
+        const std::size_t start = pos + 4;
+        const std::size_t end = text.find_first_of("\r\n:", start);
+        const std::string_view value =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!value.empty()) return std::string(statement_text::trim(value));
+        pos += 1;
+    }
+    return std::nullopt;
+}
+
+std::vector<BankTransaction> MT940Parser::parse_text(std::string_view text, const std::string& source_name) {
+    const std::optional<std::string> found_account = account_number(text);
+    if (!found_account) log::warning("Could not find :25: field in MT940 content");
+    const std::string account = found_account.value_or("");
+
+    mt940::Statements statements;
+    try {
+        statements = mt940::parse(text);
+    } catch (const std::exception& e) {
+        throw InvalidValueError("Invalid MT940 format in " + source_name + ": " + e.what());
+    }
+    const double closing_balance =
+        statements.final_closing_balance ? statements.final_closing_balance->amount.amount : 0.0;
+
+    std::vector<BankTransaction> transactions;
+    transactions.reserve(statements.lines.size());
+    for (const auto& line : statements.lines) {
+        try {
+            transactions.push_back(to_transaction(line, account, closing_balance));
+        } catch (const std::exception& e) {
+            log::warning("Error parsing transaction in " + source_name + ": " + e.what());
+        }
+    }
+    log::info("Parsed " + std::to_string(transactions.size()) + " transactions from " + source_name);
+    return transactions;
+}
+
+bool MT940Parser::can_parse(const std::filesystem::path& file_path) const {
+    if (statement_text::has_extension(file_path, {".zip"})) {
+        try {
+            ZipArchive archive(file_path);
+            for (std::size_t i = 0; i < archive.size(); ++i) {
+                const std::string name = archive.name(i);
+                if (!is_statement_member(name)) continue;
+                const std::string head = archive.read(i, kHeadLength, false);
+                if (has_mt940_tag(statement_text::decode_utf8_dropping_invalid(head))) return true;
+            }
+        } catch (const std::exception& e) {
+            log::debug(std::string("Error checking MT940 zip format: ") + e.what());
+        }
+        return false;
+    }
+    if (!is_plain_mt940_name(file_path)) return false;
+    try {
+        // 200 characters take at most 800 bytes.
+        const std::string bytes = statement_text::read_file_head(file_path, 4 * kHeadLength);
+        const std::string_view head = first_characters(bytes, kHeadLength);
+        if (auto error = statement_text::utf8_error(head)) {
+            // A character cut by the read limit is not an error of the file.
+            if (!(head.size() == bytes.size() && bytes.size() == 4 * kHeadLength)) throw std::runtime_error(*error);
+        }
+        return has_mt940_tag(head);
+    } catch (const std::exception& e) {
+        log::debug(std::string("Error checking MT940 format: ") + e.what());
+        return false;
+    }
+}
+
+std::vector<BankTransaction> MT940Parser::parse(const std::filesystem::path& file_path) const {
+    if (statement_text::has_extension(file_path, {".zip"})) return parse_zip(file_path);
+
+    const std::string bytes = statement_text::read_file(file_path);
+    try {
+        if (auto error = statement_text::utf8_error(bytes)) throw InvalidValueError(*error);
+        return parse_text(bytes, file_path.string());
+    } catch (const std::exception& e) {
+        throw InvalidValueError(std::string("Invalid MT940 format: ") + e.what());
+    }
+}
+
+std::vector<BankTransaction> MT940Parser::parse_zip(const std::filesystem::path& file_path) const {
+    std::unique_ptr<ZipArchive> archive;
+    try {
+        archive = std::make_unique<ZipArchive>(file_path);
+    } catch (const NotAZipError&) {
+        throw InvalidValueError("Invalid zip file: " + file_path.string());
+    } catch (const std::exception&) {
+        throw FileReadError("Cannot read zip file: " + file_path.string());
+    }
+
+    std::vector<BankTransaction> transactions;
+    for (std::size_t i = 0; i < archive->size(); ++i) {
+        const std::string name = archive->name(i);
+        if (!is_statement_member(name)) continue;
+        log::info("Processing MT940 file from zip: " + name);
+        try {
+            const std::string text =
+                statement_text::decode_utf8_dropping_invalid(archive->read(i, kMaxMemberBytes, true));
+            auto member = parse_text(text, name);
+            transactions.insert(transactions.end(), std::make_move_iterator(member.begin()),
+                                std::make_move_iterator(member.end()));
+        } catch (const std::exception& e) {
+            log::warning("Error parsing MT940 file " + name + " from zip: " + e.what());
+        }
+    }
+    return transactions;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+typedef struct zip zip_t;
+
+namespace quorvel {
+
+// The file exists but is not a ZIP archive (or its directory is damaged).
+class NotAZipError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Read-only view of a ZIP archive's members, in archive order.
+class ZipArchive {
+public:
+    // Throws NotAZipError for a file that is no archive, std::runtime_error when it cannot be read.
+    explicit ZipArchive(const std::filesystem::path& path);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    std::size_t size() const;
+    std::string name(std::size_t index) const;
+
+    // At most max_bytes of the member's uncompressed content; std::runtime_error when the member
+    // is damaged. With must_fit, a member larger than max_bytes is an error instead of being cut.
+    std::string read(std::size_t index, std::size_t max_bytes, bool must_fit) const;
+
+private:
+    zip_t* archive_ = nullptr;
+};
+
+}  // namespace quorvel
