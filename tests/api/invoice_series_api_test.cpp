@@ -21,21 +21,33 @@ protected:
         EXPECT_EQ(res.status, 200) << res.body;
         return res.json_body();
     }
-    std::string id_path(const json& series) { return "/api/invoice-series/" + std::to_string(series["id"].get<int>()); }
+    std::string id_path(const json& series) {
+        return "/api/invoice-series/" + std::to_string(series["id"].get<int>());
+    }
 
     static TestServer* server_;
 };
 TestServer* InvoiceSeriesApi::server_ = nullptr;
 
 TEST_F(InvoiceSeriesApi, CreateStartsAtOneAndProposesPaddedNumbers) {
-    auto s = create({{"name", " Facturi "}, {"prefix", " FC "}, {"separator", " - "}, {"counter", 50},
+    auto s = create({{"name", " Facturi "},
+                     {"prefix", " FC "},
+                     {"separator", " - "},
+                     {"counter", 50},
                      {"description", "  main  "}});
-    EXPECT_EQ(s, (json{{"id", s["id"]}, {"name", "Facturi"}, {"prefix", "FC"}, {"separator", " - "}, {"counter", 1},
-                       {"counter_min_length", 4}, {"description", "main"}, {"is_default", false},
+    EXPECT_EQ(s, (json{{"id", s["id"]},
+                       {"name", "Facturi"},
+                       {"prefix", "FC"},
+                       {"separator", " - "},
+                       {"counter", 1},
+                       {"counter_min_length", 4},
+                       {"description", "main"},
+                       {"is_default", false},
                        {"is_active", true}}));
     auto next = server().get(id_path(s) + "/next-invoice-number");
     ASSERT_EQ(next.status, 200);
-    EXPECT_EQ(next.json_body(), (json{{"invoice_number", "FC - 0001"}, {"series_id", s["id"]}, {"series_name", "Facturi"}}));
+    EXPECT_EQ(next.json_body(),
+              (json{{"invoice_number", "FC - 0001"}, {"series_id", s["id"]}, {"series_name", "Facturi"}}));
     // Asking twice reserves nothing.
     EXPECT_EQ(server().get(id_path(s) + "/next-invoice-number").json_body()["invoice_number"], "FC - 0001");
 }
@@ -46,13 +58,16 @@ TEST_F(InvoiceSeriesApi, NumberFormatPadsButNeverCuts) {
         int counter, min_length;
         const char* number;
     } cases[] = {
-        {"INV", "-", 13, 4, "INV-0013"}, {"INV", "", 13, 4, "INV0013"}, {"", "", 13, 4, "0013"},
-        {"FC", "/", 12345, 4, "FC/12345"}, {"FC", " ", 7, 1, "FC 7"}, {"X", "", 1, 10, "X0000000001"},
+        {"INV", "-", 13, 4, "INV-0013"},   {"INV", "", 13, 4, "INV0013"}, {"", "", 13, 4, "0013"},
+        {"FC", "/", 12345, 4, "FC/12345"}, {"FC", " ", 7, 1, "FC 7"},     {"X", "", 1, 10, "X0000000001"},
     };
     for (const auto& c : cases) {
         auto s = create({{"name", "format"}, {"prefix", c.prefix}, {"separator", c.separator}});
-        auto put = server().put(id_path(s), {{"name", "format"}, {"prefix", c.prefix}, {"separator", c.separator},
-                                             {"counter", c.counter}, {"counter_min_length", c.min_length}});
+        auto put = server().put(id_path(s), {{"name", "format"},
+                                             {"prefix", c.prefix},
+                                             {"separator", c.separator},
+                                             {"counter", c.counter},
+                                             {"counter_min_length", c.min_length}});
         ASSERT_EQ(put.status, 200) << put.body;
         EXPECT_EQ(server().get(id_path(s) + "/next-invoice-number").json_body()["invoice_number"], c.number);
     }
@@ -83,7 +98,10 @@ TEST_F(InvoiceSeriesApi, RequestValidationAnswers422AndRulesAnswer400) {
 
 TEST_F(InvoiceSeriesApi, PutReplacesEveryFieldAndChecksTheCounter) {
     auto s = create({{"name", "put"}});
-    const json base = {{"name", "renamed"}, {"prefix", "P"}, {"separator", "/"}, {"counter_min_length", 2},
+    const json base = {{"name", "renamed"},
+                       {"prefix", "P"},
+                       {"separator", "/"},
+                       {"counter_min_length", 2},
                        {"description", "d"}};
     json zero = base;
     zero["counter"] = 0;
@@ -161,7 +179,8 @@ TEST(InvoiceSeriesDefault, FallsBackToTheEarliestActiveAndIs404WithoutOne) {
     auto a = server.post("/api/invoice-series", {{"name", "b-first"}}).json_body();
     auto b = server.post("/api/invoice-series", {{"name", "a-second"}, {"is_default", true}}).json_body();
     // Clearing the only flag leaves none: the earliest created active series stands in.
-    server.put("/api/invoice-series/" + std::to_string(b["id"].get<int>()), {{"name", "a-second"}, {"counter", 1}});
+    server.put("/api/invoice-series/" + std::to_string(b["id"].get<int>()),
+               {{"name", "a-second"}, {"counter", 1}});
     EXPECT_EQ(server.get("/api/invoice-series/default").json_body()["id"], a["id"]);
     // Nothing flagged: any series can go.
     EXPECT_EQ(server.del("/api/invoice-series/" + std::to_string(a["id"].get<int>())).status, 204);

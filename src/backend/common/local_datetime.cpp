@@ -19,7 +19,8 @@ long long days_from_civil(int y, int m, int d) {
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
+    const unsigned doy =
+        (153 * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
@@ -61,8 +62,8 @@ std::optional<LocalDateTime> LocalDateTime::from_date(int year, int month, int d
 
 std::optional<LocalDateTime> LocalDateTime::parse_date(const std::string& text) {
     int y, m, d;
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !digits(text, 0, 4, y) || !digits(text, 5, 2, m) ||
-        !digits(text, 8, 2, d))
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !digits(text, 0, 4, y) ||
+        !digits(text, 5, 2, m) || !digits(text, 8, 2, d))
         return std::nullopt;
     return from_date(y, m, d);
 }
@@ -120,15 +121,17 @@ LocalDateTime LocalDateTime::plus_days(int days) const {
 
 std::string LocalDateTime::to_iso() const {
     char buf[40];
-    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
-    if (microsecond != 0) n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), ".%06d", microsecond);
+    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,
+                          second);
+    if (microsecond != 0)
+        n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), ".%06d", microsecond);
     return std::string(buf, static_cast<size_t>(n));
 }
 
 std::string LocalDateTime::to_db() const {
     char buf[40];
-    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%06d", year, month, day, hour, minute,
-                                second, microsecond);
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%06d", year, month, day, hour,
+                                minute, second, microsecond);
     return std::string(buf, static_cast<size_t>(n));
 }
 

@@ -9,7 +9,8 @@ namespace {
 
 LocalDateTime day(int y, int m, int d) { return *LocalDateTime::from_date(y, m, d); }
 
-Invoice::NewInvoice new_invoice(std::vector<InvoiceLineItem> items, const std::string& client_currency = "RON",
+Invoice::NewInvoice new_invoice(std::vector<InvoiceLineItem> items,
+                                const std::string& client_currency = "RON",
                                 const std::string& invoice_currency = "RON", double rate = 1.0) {
     Invoice::NewInvoice f;
     f.invoice_number = "INV-0001";
@@ -81,20 +82,54 @@ TEST(Invoice, CreateChecksItsRulesInOrder) {
         std::function<void(Invoice::NewInvoice&)> change;
         const char* message;
     } cases[] = {
-        {"no number", [](auto& f) { f.invoice_number = ""; f.items.clear(); }, "Invoice number is required"},
-        {"no lines", [](auto& f) { f.items.clear(); f.exchange_rate = 0; }, "Invoice must have at least one line item"},
-        {"storno with plus", [&](auto& f) { f.invoice_type = InvoiceType::STORNO; f.items = {minus, plus}; f.exchange_rate = 0; },
+        {"no number",
+         [](auto& f) {
+             f.invoice_number = "";
+             f.items.clear();
+         },
+         "Invoice number is required"},
+        {"no lines",
+         [](auto& f) {
+             f.items.clear();
+             f.exchange_rate = 0;
+         },
+         "Invoice must have at least one line item"},
+        {"storno with plus",
+         [&](auto& f) {
+             f.invoice_type = InvoiceType::STORNO;
+             f.items = {minus, plus};
+             f.exchange_rate = 0;
+         },
          "Storno invoice line items must have negative quantities"},
-        {"invoice with minus", [&](auto& f) { f.items = {plus, minus}; f.exchange_rate = 0; },
+        {"invoice with minus",
+         [&](auto& f) {
+             f.items = {plus, minus};
+             f.exchange_rate = 0;
+         },
          "Invoice line items must have positive quantities"},
-        {"proforma with minus", [&](auto& f) { f.invoice_type = InvoiceType::PROFORMA; f.items = {minus}; },
+        {"proforma with minus",
+         [&](auto& f) {
+             f.invoice_type = InvoiceType::PROFORMA;
+             f.items = {minus};
+         },
          "Invoice line items must have positive quantities"},
-        {"zero rate", [](auto& f) { f.exchange_rate = 0; f.due_date = day(2020, 1, 1); }, "Exchange rate must be positive"},
+        {"zero rate",
+         [](auto& f) {
+             f.exchange_rate = 0;
+             f.due_date = day(2020, 1, 1);
+         },
+         "Exchange rate must be positive"},
         {"negative rate", [](auto& f) { f.exchange_rate = -4.97; }, "Exchange rate must be positive"},
-        {"due before issue", [](auto& f) { f.due_date = day(2025, 1, 14); }, "Due date must be after issue date"},
+        {"due before issue", [](auto& f) { f.due_date = day(2025, 1, 14); },
+         "Due date must be after issue date"},
         {"due on issue day", [](auto& f) { f.due_date = f.issue_date; }, ""},
         {"no due date", [](auto& f) { f.due_date.reset(); }, ""},
-        {"storno with minus", [&](auto& f) { f.invoice_type = InvoiceType::STORNO; f.items = {minus}; }, ""},
+        {"storno with minus",
+         [&](auto& f) {
+             f.invoice_type = InvoiceType::STORNO;
+             f.items = {minus};
+         },
+         ""},
     };
     for (const auto& c : cases) {
         auto f = new_invoice({plus});
@@ -115,7 +150,8 @@ TEST(Invoice, NewInvoiceStartsCreatedLocalOutgoing) {
 
 TEST(Invoice, TotalsAddRoundedLinesAndConvertEachFigure) {
     // The worked example: EUR prices, RON invoice.
-    const Invoice worked = Invoice::create(new_invoice({InvoiceLineItem("dev", 10, 85.00, "hours", 0.19)}, "EUR", "RON", 4.97));
+    const Invoice worked =
+        Invoice::create(new_invoice({InvoiceLineItem("dev", 10, 85.00, "hours", 0.19)}, "EUR", "RON", 4.97));
     EXPECT_EQ(worked.subtotal().to_double(), 850.0);
     EXPECT_EQ(worked.total_vat().to_double(), 161.5);
     EXPECT_EQ(worked.total_amount().to_double(), 1011.5);
@@ -124,27 +160,30 @@ TEST(Invoice, TotalsAddRoundedLinesAndConvertEachFigure) {
     EXPECT_EQ(worked.total_amount_converted().to_double(), 5027.16);
 
     // Converted separately, so the parts need not add up to the total.
-    const Invoice small = Invoice::create(new_invoice({InvoiceLineItem("x", 1, 0.05, "hours", 0.19)}, "EUR", "RON", 1.5));
+    const Invoice small =
+        Invoice::create(new_invoice({InvoiceLineItem("x", 1, 0.05, "hours", 0.19)}, "EUR", "RON", 1.5));
     EXPECT_EQ(small.subtotal_converted().to_double(), 0.08);
     EXPECT_EQ(small.total_vat_converted().to_double(), 0.02);
     EXPECT_EQ(small.total_amount_converted().to_double(), 0.09);
 
     // Same currency: the rate is never used.
-    const Invoice same = Invoice::create(new_invoice({InvoiceLineItem("x", 10, 85.0, "hours", 0.19)}, "EUR", "EUR", 4.97));
+    const Invoice same =
+        Invoice::create(new_invoice({InvoiceLineItem("x", 10, 85.0, "hours", 0.19)}, "EUR", "EUR", 4.97));
     EXPECT_EQ(same.total_amount_converted().to_double(), 1011.5);
     // Currency codes compare exactly.
     const Invoice cased = Invoice::create(new_invoice({InvoiceLineItem("x", 1, 10)}, "eur", "EUR", 2));
     EXPECT_EQ(cased.total_amount_converted().to_double(), 20.0);
 
-    // VAT is rounded per line: four lines of 0.0057 VAT give 0.04, where the invoice's 0.0228 would give 0.02.
+    // VAT is rounded per line: four lines of 0.0057 VAT give 0.04, where the invoice's 0.0228 would give
+    // 0.02.
     const InvoiceLineItem cheap("a", 1, 0.03, "h", 0.19);
     const Invoice per_line = Invoice::create(new_invoice({cheap, cheap, cheap, cheap}));
     EXPECT_EQ(per_line.total_vat().to_double(), 0.04);
     EXPECT_EQ(per_line.total_amount().to_double(), 0.16);
 
     // 33.333 × 3 three times: each line 100.00, the invoice 300.00 rather than 299.997 rounded.
-    const Invoice thirds = Invoice::create(new_invoice({InvoiceLineItem("a", 3, 33.333), InvoiceLineItem("b", 3, 33.333),
-                                                        InvoiceLineItem("c", 3, 33.333)}));
+    const Invoice thirds = Invoice::create(new_invoice(
+        {InvoiceLineItem("a", 3, 33.333), InvoiceLineItem("b", 3, 33.333), InvoiceLineItem("c", 3, 33.333)}));
     EXPECT_EQ(thirds.subtotal().to_double(), 300.0);
 }
 

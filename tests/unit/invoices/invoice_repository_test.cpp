@@ -1,10 +1,11 @@
+#include "persistence/repositories/invoices/invoice_repository.h"
+
 #include <gtest/gtest.h>
 
 #include "application/errors/errors.h"
 #include "persistence/database/active_database_manager.h"
+#include "persistence/repositories/clients/client_repository.h"
 #include "persistence/repositories/invoice_series/invoice_series_repository.h"
-#include "persistence/repositories/invoices/invoice_repository.h"
-#include "support/client_rows.h"
 #include "support/temp_dir.h"
 
 using namespace quorvel;
@@ -17,9 +18,8 @@ class InvoiceRepositoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         manager_.switch_to(dir_.path() / "quorvel.db");
-        db::Connection conn(dir_.path() / "quorvel.db");
-        client_id_ = quorvel::testing::insert_client(conn, "Acme", "EUR");
         session_ = manager_.get_session();
+        client_id_ = ClientRepository(*session_).save(Client::create("Acme", "Str. Lunga 1", 0.0, "EUR", 30)).id;
         InvoiceSeriesRepository series(*session_);
         series_id_ = series.create(InvoiceSeries::create("Main", "A")).id;
         other_series_id_ = series.create(InvoiceSeries::create("Other", "B")).id;
@@ -31,9 +31,15 @@ protected:
 
     Invoice make(const std::string& number, LocalDateTime issue, std::vector<InvoiceLineItem> items = {}) {
         if (items.empty()) items = {InvoiceLineItem("a", 10, 85.0, "hours", 0.19)};
-        return Invoice::create({.invoice_number = number, .client_id = client_id_, .invoice_series_id = series_id_,
-                                .issue_date = issue, .client_currency = "EUR", .invoice_currency = "RON",
-                                .exchange_rate = 4.97, .items = std::move(items), .bank_account_iban = "RO49"});
+        return Invoice::create({.invoice_number = number,
+                                .client_id = client_id_,
+                                .invoice_series_id = series_id_,
+                                .issue_date = issue,
+                                .client_currency = "EUR",
+                                .invoice_currency = "RON",
+                                .exchange_rate = 4.97,
+                                .items = std::move(items),
+                                .bank_account_iban = "RO49"});
     }
     static LocalDateTime day(int d, int hour = 0) {
         auto t = *LocalDateTime::from_date(2025, 1, d);
@@ -54,7 +60,8 @@ protected:
 
 TEST_F(InvoiceRepositoryTest, LinesKeepTheirOrderAndRenumberOnSave) {
     InvoiceRepository repo(*session_);
-    auto inv = repo.save(make("A-1", day(1), {InvoiceLineItem("A", 1, 1), InvoiceLineItem("B", 2, 1), InvoiceLineItem("C", 3, 1)}));
+    auto inv = repo.save(make(
+        "A-1", day(1), {InvoiceLineItem("A", 1, 1), InvoiceLineItem("B", 2, 1), InvoiceLineItem("C", 3, 1)}));
     EXPECT_GT(inv.id, 0);
     EXPECT_EQ(inv.client_name, "Acme");
     ASSERT_EQ(inv.items.size(), 3u);
@@ -99,7 +106,8 @@ TEST_F(InvoiceRepositoryTest, NewestFirstThenByCreationTime) {
     EXPECT_EQ(all, (std::vector<std::string>{"A-2", "A-3", "A-1", "A-4"}));
     EXPECT_EQ(repo.get_all(2, 1).size(), 2u);
     EXPECT_EQ(repo.get_all(2, 1)[0].invoice_number, "A-3");
-    EXPECT_EQ(numbers(repo.get_by_client(client_id_)), (std::vector<std::string>{"A-2", "A-3", "A-1", "A-4"}));
+    EXPECT_EQ(numbers(repo.get_by_client(client_id_)),
+              (std::vector<std::string>{"A-2", "A-3", "A-1", "A-4"}));
     EXPECT_TRUE(repo.get_by_client(client_id_ + 100).empty());
 }
 
@@ -170,7 +178,9 @@ namespace {
 
 TEST_F(InvoiceRepositoryTest, DeleteTakesLinesTagsAndPaymentLinksWithIt) {
     // The banking tables come from another part of the schema; a minimal link table stands in.
-    session_->exec("CREATE TABLE transaction_invoices (id INTEGER PRIMARY KEY, invoice_id INTEGER, transaction_id INTEGER)");
+    session_->exec(
+        "CREATE TABLE transaction_invoices (id INTEGER PRIMARY KEY, invoice_id INTEGER, transaction_id "
+        "INTEGER)");
     InvoiceRepository repo(*session_);
     auto keep = repo.save(make("K-1", day(1)));
     auto gone = repo.save(make("G-1", day(2)));

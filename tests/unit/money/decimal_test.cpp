@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "domain/money/decimal.h"
+
+#include <gtest/gtest.h>
 
 using quorvel::Decimal;
 using quorvel::round_money;
@@ -16,13 +16,13 @@ struct ProductCase {
 // Products of floats as they enter: through their shortest text, 28 digits, then cents.
 TEST(Decimal, ProductsRoundToCentsLikeTheDecimalContext) {
     const ProductCase cases[] = {
-        {1, 2.675, "2.68"},           // binary neighbour is 2.67499...
+        {1, 2.675, "2.68"},  // binary neighbour is 2.67499...
         {1, 1.005, "1.01"},
         {1, 0.125, "0.13"},
-        {1, -2.675, "-2.68"},         // away from zero, not up
+        {1, -2.675, "-2.68"},  // away from zero, not up
         {-1, 0.125, "-0.13"},
         {3, 33.333, "100.00"},
-        {0.5, 0.01, "0.01"},          // exact tie 0.005
+        {0.5, 0.01, "0.01"},  // exact tie 0.005
         {2.5, 0.005, "0.01"},
         {0.001, 5, "0.01"},
         {0.1, 0.2, "0.02"},
@@ -45,7 +45,7 @@ TEST(Decimal, ProductsRoundToCentsLikeTheDecimalContext) {
 TEST(Decimal, FloatsEnterAsTheirShortestText) {
     const std::pair<double, const char*> cases[] = {
         {2.675, "2.675"}, {0.1 + 0.2, "0.30000000000000004"}, {1e20, "100000000000000000000"},
-        {-0.5, "-0.5"},   {1.7976931348623157e308, nullptr},    {5e-324, nullptr},
+        {-0.5, "-0.5"},   {1.7976931348623157e308, nullptr},  {5e-324, nullptr},
     };
     for (const auto& [value, text] : cases) {
         const Decimal d = Decimal::from_double(value);
@@ -82,8 +82,8 @@ TEST(Decimal, RoundingRulesAreNamedAndDiffer) {
         const char* away;
         const char* even;
     } cases[] = {
-        {"2.675", "2.68", "2.68"}, {"2.665", "2.67", "2.66"}, {"-2.665", "-2.67", "-2.66"},
-        {"0.005", "0.01", "0.00"}, {"-0.005", "-0.01", "0.00"}, {"1.004999", "1.00", "1.00"},
+        {"2.675", "2.68", "2.68"}, {"2.665", "2.67", "2.66"},      {"-2.665", "-2.67", "-2.66"},
+        {"0.005", "0.01", "0.00"}, {"-0.005", "-0.01", "0.00"},    {"1.004999", "1.00", "1.00"},
         {"7", "7.00", "7.00"},     {"99.995", "100.00", "100.00"},
     };
     for (const auto& c : cases) {

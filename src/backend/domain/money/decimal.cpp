@@ -42,7 +42,8 @@ Coefficient divide_rounded(const Coefficient& c, int n, Tie tie) {
     Coefficient q, r;
     boost::multiprecision::divide_qr(abs(c), d, q, r);
     const Coefficient twice = r * 2;
-    const bool up = twice > d || (twice == d && (tie == Tie::AwayFromZero || boost::multiprecision::bit_test(q, 0)));
+    const bool up =
+        twice > d || (twice == d && (tie == Tie::AwayFromZero || boost::multiprecision::bit_test(q, 0)));
     if (up) ++q;
     return c.sign() < 0 ? Coefficient(-q) : q;
 }
@@ -129,11 +130,14 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
 
 Decimal Decimal::quantized(int places, Rounding mode) const {
     const int shift = -places - exponent_;  // digits to drop; negative: digits to add
-    return Decimal(divide_rounded(coefficient_, shift, mode == Rounding::HalfEven ? Tie::Even : Tie::AwayFromZero),
-                   -places);
+    return Decimal(
+        divide_rounded(coefficient_, shift, mode == Rounding::HalfEven ? Tie::Even : Tie::AwayFromZero),
+        -places);
 }
 
-Decimal Decimal::round_half_away_from_zero(int places) const { return quantized(places, Rounding::HalfAwayFromZero); }
+Decimal Decimal::round_half_away_from_zero(int places) const {
+    return quantized(places, Rounding::HalfAwayFromZero);
+}
 
 Decimal Decimal::round_half_even(int places) const { return quantized(places, Rounding::HalfEven); }
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <boost/multiprecision/cpp_int.hpp>
 #include <compare>
 #include <string>
 #include <string_view>
-
-#include <boost/multiprecision/cpp_int.hpp>
 
 namespace quorvel {
 
@@ -18,7 +17,8 @@ public:
     static constexpr int kPrecision = 28;
 
     Decimal() = default;
-    Decimal(Coefficient coefficient, int exponent) : coefficient_(std::move(coefficient)), exponent_(exponent) {}
+    Decimal(Coefficient coefficient, int exponent)
+        : coefficient_(std::move(coefficient)), exponent_(exponent) {}
 
     static Decimal from_int(long long value) { return Decimal(Coefficient(value), 0); }
     // The shortest decimal text that reads back as `value`; fails for NaN and infinities.

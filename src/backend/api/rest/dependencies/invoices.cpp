@@ -1,5 +1,6 @@
 #include "api/rest/dependencies/invoices.h"
 
+#include "api/rest/dependencies/documents.h"
 #include "persistence/repositories/clients/client_repository.h"
 #include "persistence/repositories/invoice_series/invoice_series_repository.h"
 #include "persistence/repositories/invoices/invoice_repository.h"
@@ -7,8 +8,9 @@
 namespace quorvel::deps {
 namespace {
 
-// The document store is not part of this build yet: no generated files exist to discard.
-std::unique_ptr<IInvoiceDocuments> invoice_documents(db::Session&) { return nullptr; }
+std::unique_ptr<IInvoiceDocuments> invoice_documents(db::Session& session) {
+    return std::make_unique<StoreInvoiceDocuments>(get_document_store(session));
+}
 
 }  // namespace
 
@@ -17,12 +19,14 @@ std::unique_ptr<IInvoiceRepository> get_invoice_repository(db::Session& session)
 }
 
 CreateInvoiceCommandHandler get_create_invoice_command_handler(db::Session& session) {
-    return CreateInvoiceCommandHandler(get_invoice_repository(session), std::make_unique<ClientRepository>(session),
+    return CreateInvoiceCommandHandler(get_invoice_repository(session),
+                                       std::make_unique<ClientRepository>(session),
                                        std::make_unique<InvoiceSeriesRepository>(session));
 }
 
 UpdateInvoiceCommandHandler get_update_invoice_command_handler(db::Session& session) {
-    return UpdateInvoiceCommandHandler(get_invoice_repository(session), std::make_unique<ClientRepository>(session),
+    return UpdateInvoiceCommandHandler(get_invoice_repository(session),
+                                       std::make_unique<ClientRepository>(session),
                                        invoice_documents(session));
 }
 

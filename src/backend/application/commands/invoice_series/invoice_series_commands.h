@@ -24,8 +24,8 @@ public:
     explicit CreateInvoiceSeriesCommandHandler(std::unique_ptr<IInvoiceSeriesRepository> repository)
         : repository_(std::move(repository)) {}
     InvoiceSeriesDTO handle(const CreateInvoiceSeriesCommand& c) {
-        auto series = InvoiceSeries::create(c.name, c.prefix, c.separator, c.counter_min_length, c.description,
-                                            c.is_default);
+        auto series = InvoiceSeries::create(c.name, c.prefix, c.separator, c.counter_min_length,
+                                            c.description, c.is_default);
         return InvoiceSeriesDTO::from(repository_->create(series));
     }
 
@@ -52,7 +52,8 @@ public:
     InvoiceSeriesDTO handle(const UpdateInvoiceSeriesCommand& c) {
         auto stored = repository_->get_by_id(c.series_id);
         if (!stored) throw NotFoundError(ResourceType::INVOICE_SERIES, static_cast<long long>(c.series_id));
-        if (stored->is_default && !c.is_active) throw InvalidValueError("Cannot deactivate default invoice series");
+        if (stored->is_default && !c.is_active)
+            throw InvalidValueError("Cannot deactivate default invoice series");
         InvoiceSeries series;
         series.id = c.series_id;
         series.name = trim(c.name);
@@ -85,7 +86,8 @@ public:
         auto stored = repository_->get_by_id(c.series_id);
         if (!stored) throw NotFoundError(ResourceType::INVOICE_SERIES, static_cast<long long>(c.series_id));
         if (!stored->can_be_deleted()) throw InvalidValueError("Cannot delete default invoice series");
-        if (!repository_->delete_series(c.series_id)) throw InvalidValueError("Failed to delete invoice series");
+        if (!repository_->delete_series(c.series_id))
+            throw InvalidValueError("Failed to delete invoice series");
     }
 
 private:

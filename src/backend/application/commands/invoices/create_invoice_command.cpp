@@ -35,7 +35,8 @@ double read_number(const json& value, const char* key) {
         }
     }
     if (!ok || !std::isfinite(out))
-        throw InvalidLineItemError("Invalid line item: " + std::string(key) + " is not a number: " + value.dump());
+        throw InvalidLineItemError("Invalid line item: " + std::string(key) +
+                                   " is not a number: " + value.dump());
     return out;
 }
 
@@ -63,7 +64,8 @@ InvoiceLineItem line_item_from_request(const json& line) {
 
 InvoiceDetailDTO CreateInvoiceCommandHandler::handle(const CreateInvoiceCommand& c) {
     auto series = series_->get_by_id(c.invoice_series_id);
-    if (!series) throw InvalidInvoiceDataError("Invoice series " + std::to_string(c.invoice_series_id) + " not found");
+    if (!series)
+        throw InvalidInvoiceDataError("Invoice series " + std::to_string(c.invoice_series_id) + " not found");
 
     auto client = clients_->get_by_id(c.client_id);
     if (!client) throw NotFoundError(ResourceType::CLIENT, static_cast<long long>(c.client_id));

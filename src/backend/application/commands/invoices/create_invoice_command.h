@@ -29,7 +29,8 @@ struct CreateInvoiceCommand {
 // Stores the invoice and raises its series counter in the same session: both or neither.
 class CreateInvoiceCommandHandler {
 public:
-    CreateInvoiceCommandHandler(std::unique_ptr<IInvoiceRepository> invoices, std::unique_ptr<IClientRepository> clients,
+    CreateInvoiceCommandHandler(std::unique_ptr<IInvoiceRepository> invoices,
+                                std::unique_ptr<IClientRepository> clients,
                                 std::unique_ptr<IInvoiceSeriesRepository> series)
         : invoices_(std::move(invoices)), clients_(std::move(clients)), series_(std::move(series)) {}
 

@@ -23,7 +23,8 @@ public:
     void handle(const DeleteInvoiceCommand& c) {
         auto invoice = invoices_->get_by_id(c.invoice_id);
         if (!invoice) throw NotFoundError(ResourceType::INVOICE, static_cast<long long>(c.invoice_id));
-        discard_generated_files(documents_.get(), invoice->invoice_number, "Warning: Failed to delete document ");
+        discard_generated_files(documents_.get(), invoice->invoice_number,
+                                "Warning: Failed to delete document ");
         if (!invoices_->delete_invoice(c.invoice_id))
             throw std::runtime_error("Failed to delete invoice with ID " + std::to_string(c.invoice_id));
     }

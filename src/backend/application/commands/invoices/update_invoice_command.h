@@ -32,7 +32,8 @@ struct UpdateInvoiceCommand {
 // never out of date.
 class UpdateInvoiceCommandHandler {
 public:
-    UpdateInvoiceCommandHandler(std::unique_ptr<IInvoiceRepository> invoices, std::unique_ptr<IClientRepository> clients,
+    UpdateInvoiceCommandHandler(std::unique_ptr<IInvoiceRepository> invoices,
+                                std::unique_ptr<IClientRepository> clients,
                                 std::unique_ptr<IInvoiceDocuments> documents)
         : invoices_(std::move(invoices)), clients_(std::move(clients)), documents_(std::move(documents)) {}
 

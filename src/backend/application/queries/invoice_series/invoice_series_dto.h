@@ -17,8 +17,8 @@ struct InvoiceSeriesDTO {
     bool is_active = true;
 
     static InvoiceSeriesDTO from(const InvoiceSeries& s) {
-        return {s.id, s.name, s.prefix, s.separator, s.counter, s.counter_min_length, s.description, s.is_default,
-                s.is_active};
+        return {s.id,          s.name,       s.prefix,   s.separator, s.counter, s.counter_min_length,
+                s.description, s.is_default, s.is_active};
     }
 
     json to_dict() const {

@@ -14,7 +14,8 @@ struct GetInvoiceQuery {
 
 class GetInvoiceQueryHandler {
 public:
-    explicit GetInvoiceQueryHandler(std::unique_ptr<IInvoiceRepository> invoices) : invoices_(std::move(invoices)) {}
+    explicit GetInvoiceQueryHandler(std::unique_ptr<IInvoiceRepository> invoices)
+        : invoices_(std::move(invoices)) {}
     InvoiceDetailDTO handle(const GetInvoiceQuery& q) {
         auto invoice = invoices_->get_by_id(q.invoice_id);
         if (!invoice) throw NotFoundError(ResourceType::INVOICE, static_cast<long long>(q.invoice_id));

@@ -27,7 +27,8 @@ InvoiceDetailDTO common(const Invoice& inv) {
 }  // namespace
 
 InvoiceLineDTO InvoiceLineDTO::from(const InvoiceLineItem& item, bool with_amounts) {
-    InvoiceLineDTO d{item.description(), item.quantity(), item.unit_price(), item.unit(), item.vat_rate(), {}, {}, {}};
+    InvoiceLineDTO d{
+        item.description(), item.quantity(), item.unit_price(), item.unit(), item.vat_rate(), {}, {}, {}};
     if (with_amounts) {
         d.subtotal = item.subtotal();
         d.vat_amount = item.vat_amount();

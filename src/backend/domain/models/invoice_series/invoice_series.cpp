@@ -30,8 +30,9 @@ std::string trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-InvoiceSeries InvoiceSeries::create(const std::string& name, const std::string& prefix, const std::string& separator,
-                                    int counter_min_length, const std::string& description, bool is_default) {
+InvoiceSeries InvoiceSeries::create(const std::string& name, const std::string& prefix,
+                                    const std::string& separator, int counter_min_length,
+                                    const std::string& description, bool is_default) {
     InvoiceSeries s;
     s.name = trim(name);
     s.prefix = trim(prefix);

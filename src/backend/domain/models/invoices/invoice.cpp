@@ -24,7 +24,8 @@ Invoice Invoice::create(NewInvoice f) {
             throw InvalidValueError("Invoice line items must have positive quantities");
     }
     if (!(f.exchange_rate > 0)) throw InvalidValueError("Exchange rate must be positive");
-    if (f.due_date && *f.due_date < f.issue_date) throw InvalidValueError("Due date must be after issue date");
+    if (f.due_date && *f.due_date < f.issue_date)
+        throw InvalidValueError("Due date must be after issue date");
 
     Invoice inv;
     inv.invoice_number = std::move(f.invoice_number);

@@ -23,8 +23,12 @@ struct InvoiceTagging {
     bool has_tag(const InvoiceTag& tag) const { return static_cast<const Self&>(*this).tags.count(tag) > 0; }
     void add_tag(const InvoiceTag& tag) { static_cast<Self&>(*this).tags.insert(tag); }
     void remove_tag(const InvoiceTag& tag) { static_cast<Self&>(*this).tags.erase(tag); }
-    bool is_incoming() const { return static_cast<const Self&>(*this).direction == InvoiceDirection::INCOMING; }
-    bool is_outgoing() const { return static_cast<const Self&>(*this).direction == InvoiceDirection::OUTGOING; }
+    bool is_incoming() const {
+        return static_cast<const Self&>(*this).direction == InvoiceDirection::INCOMING;
+    }
+    bool is_outgoing() const {
+        return static_cast<const Self&>(*this).direction == InvoiceDirection::OUTGOING;
+    }
 };
 
 // An invoice issued by the business. Line prices are in client_currency; exchange_rate turns

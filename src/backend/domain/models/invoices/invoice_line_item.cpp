@@ -4,8 +4,8 @@
 
 namespace quorvel {
 
-InvoiceLineItem::InvoiceLineItem(std::string description, double quantity, double unit_price, std::string unit,
-                                 double vat_rate)
+InvoiceLineItem::InvoiceLineItem(std::string description, double quantity, double unit_price,
+                                 std::string unit, double vat_rate)
     : description_(std::move(description)),
       quantity_(quantity),
       unit_price_(unit_price),

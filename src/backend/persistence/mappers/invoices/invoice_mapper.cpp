@@ -68,7 +68,8 @@ Invoice InvoiceMapper::to_domain(const InvoiceModel& row, const std::string& cli
     return inv;
 }
 
-InvoiceSummary InvoiceMapper::to_domain_summary(const InvoiceModel& row, const std::string& client_name) const {
+InvoiceSummary InvoiceMapper::to_domain_summary(const InvoiceModel& row,
+                                                const std::string& client_name) const {
     InvoiceSummary s;
     fill_common(s, row, client_name);
     s.subtotal = row.subtotal.value_or(0.0);

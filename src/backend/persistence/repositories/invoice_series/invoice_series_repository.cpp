@@ -44,14 +44,18 @@ std::vector<InvoiceSeries> InvoiceSeriesRepository::get_all(bool active_only) {
 }
 
 std::optional<InvoiceSeries> InvoiceSeriesRepository::get_default() {
-    if (auto flagged = first(session_.prepare(std::string(kColumns) + "WHERE is_active = 1 AND is_default = 1 "
-                                                                      "ORDER BY id LIMIT 1")))
+    if (auto flagged =
+            first(session_.prepare(std::string(kColumns) + "WHERE is_active = 1 AND is_default = 1 "
+                                                           "ORDER BY id LIMIT 1")))
         return flagged;
-    return first(session_.prepare(std::string(kColumns) + "WHERE is_active = 1 ORDER BY created_at ASC, id ASC LIMIT 1"));
+    return first(session_.prepare(std::string(kColumns) +
+                                  "WHERE is_active = 1 ORDER BY created_at ASC, id ASC LIMIT 1"));
 }
 
 void InvoiceSeriesRepository::ensure_single_default(std::optional<int64_t> new_default_id) {
-    session_.prepare("UPDATE invoice_series SET is_default = 0, updated_at = ? WHERE is_default = 1 AND id IS NOT ?")
+    session_
+        .prepare(
+            "UPDATE invoice_series SET is_default = 0, updated_at = ? WHERE is_default = 1 AND id IS NOT ?")
         .bind_all(now_local_iso(), new_default_id)
         .run();
 }
@@ -60,10 +64,11 @@ InvoiceSeries InvoiceSeriesRepository::create(const InvoiceSeries& series) {
     if (series.is_default) ensure_single_default(std::nullopt);
     const std::string now = now_local_iso();
     session_
-        .prepare("INSERT INTO invoice_series (name, prefix, separator, counter, counter_min_length, description, "
-                 "is_default, is_active, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .bind_all(series.name, series.prefix, series.separator, series.counter,
-                  series.counter_min_length, series.description, series.is_default, series.is_active, now, now)
+        .prepare(
+            "INSERT INTO invoice_series (name, prefix, separator, counter, counter_min_length, description, "
+            "is_default, is_active, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .bind_all(series.name, series.prefix, series.separator, series.counter, series.counter_min_length,
+                  series.description, series.is_default, series.is_active, now, now)
         .run();
     return *get_by_id(session_.last_insert_rowid());
 }
@@ -71,13 +76,15 @@ InvoiceSeries InvoiceSeriesRepository::create(const InvoiceSeries& series) {
 InvoiceSeries InvoiceSeriesRepository::update(const InvoiceSeries& series) {
     if (series.is_default) ensure_single_default(series.id);
     session_
-        .prepare("UPDATE invoice_series SET name = ?, prefix = ?, separator = ?, counter = ?, counter_min_length = ?, "
-                 "description = ?, is_default = ?, is_active = ?, updated_at = ? WHERE id = ?")
-        .bind_all(series.name, series.prefix, series.separator, series.counter,
-                  series.counter_min_length, series.description, series.is_default, series.is_active,
-                  now_local_iso(), series.id)
+        .prepare(
+            "UPDATE invoice_series SET name = ?, prefix = ?, separator = ?, counter = ?, counter_min_length "
+            "= ?, "
+            "description = ?, is_default = ?, is_active = ?, updated_at = ? WHERE id = ?")
+        .bind_all(series.name, series.prefix, series.separator, series.counter, series.counter_min_length,
+                  series.description, series.is_default, series.is_active, now_local_iso(), series.id)
         .run();
-    if (session_.changes() == 0) throw InvalidValueError("Invoice series " + std::to_string(series.id) + " not found");
+    if (session_.changes() == 0)
+        throw InvalidValueError("Invoice series " + std::to_string(series.id) + " not found");
     return *get_by_id(series.id);
 }
 
@@ -93,8 +100,9 @@ bool InvoiceSeriesRepository::delete_series(int64_t series_id) {
 
 int64_t InvoiceSeriesRepository::increment_counter(int64_t series_id) {
     // One statement reads and writes, so no other writer can slip in between.
-    auto stmt = session_.prepare("UPDATE invoice_series SET counter = counter + 1, updated_at = ? WHERE id = ? "
-                                 "RETURNING counter");
+    auto stmt = session_.prepare(
+        "UPDATE invoice_series SET counter = counter + 1, updated_at = ? WHERE id = ? "
+        "RETURNING counter");
     stmt.bind_all(now_local_iso(), series_id);
     if (!stmt.step()) throw InvalidValueError("Invoice series " + std::to_string(series_id) + " not found");
     const int64_t counter = stmt.get_int(0);

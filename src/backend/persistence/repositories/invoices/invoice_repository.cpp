@@ -10,7 +10,8 @@ namespace quorvel {
 namespace {
 
 constexpr const char* kSelect =
-    "SELECT i.id, i.invoice_number, i.client_id, i.invoice_series_id, i.issue_date, i.due_date, i.client_currency, "
+    "SELECT i.id, i.invoice_number, i.client_id, i.invoice_series_id, i.issue_date, i.due_date, "
+    "i.client_currency, "
     "i.invoice_currency, i.exchange_rate, i.subtotal, i.total_vat, i.total_amount, i.notes, i.invoice_type, "
     "i.storno_of_invoice_number, i.storno_of_invoice_issue_date, i.bank_account_iban, i.source, i.direction, "
     "i.efactura_message_id, i.xml_hash, i.created_at, i.updated_at, c.name "
@@ -77,8 +78,10 @@ void InvoiceRepository::load_children(std::vector<LoadedRow>& rows) {
     for (size_t start = 0; start < ids.size(); start += kChunk) {
         const size_t n = std::min(kChunk, ids.size() - start);
         auto items = session_.prepare(
-            "SELECT id, invoice_id, line_number, description, quantity, unit, unit_price, vat_rate FROM invoice_items "
-            "WHERE invoice_id IN (" + id_list(n) + ") ORDER BY invoice_id, line_number, id");
+            "SELECT id, invoice_id, line_number, description, quantity, unit, unit_price, vat_rate FROM "
+            "invoice_items "
+            "WHERE invoice_id IN (" +
+            id_list(n) + ") ORDER BY invoice_id, line_number, id");
         auto tags = session_.prepare("SELECT invoice_id, tag_name FROM invoice_tags WHERE invoice_id IN (" +
                                      id_list(n) + ")");
         for (size_t i = 0; i < n; ++i) {
@@ -111,7 +114,8 @@ std::string InvoiceRepository::client_name(int64_t client_id) {
 void InvoiceRepository::insert_items(const InvoiceModel& row) {
     const std::string now = now_local_iso();
     auto stmt = session_.prepare(
-        "INSERT INTO invoice_items (invoice_id, line_number, description, quantity, unit, unit_price, vat_rate, "
+        "INSERT INTO invoice_items (invoice_id, line_number, description, quantity, unit, unit_price, "
+        "vat_rate, "
         "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const auto& item : row.items) {
         stmt.reset();
@@ -131,7 +135,9 @@ void InvoiceRepository::sync_tags(int64_t invoice_id, const std::set<std::string
     for (const auto& name : stored) {
         if (names.count(name)) continue;
         log::line("[TAG SYNC] Removing tag: " + name);
-        session_.prepare("DELETE FROM invoice_tags WHERE invoice_id = ? AND tag_name = ?").bind_all(invoice_id, name).run();
+        session_.prepare("DELETE FROM invoice_tags WHERE invoice_id = ? AND tag_name = ?")
+            .bind_all(invoice_id, name)
+            .run();
     }
     for (const auto& name : names) {
         if (stored.count(name)) continue;
@@ -146,11 +152,13 @@ InvoiceModel InvoiceRepository::create(InvoiceModel row) {
     const std::string now = now_local_iso();
     row.created_at = row.updated_at = now;
     session_
-        .prepare("INSERT INTO invoices (invoice_number, client_id, invoice_series_id, issue_date, due_date, "
-                 "client_currency, invoice_currency, exchange_rate, subtotal, total_vat, total_amount, notes, "
-                 "invoice_type, storno_of_invoice_number, storno_of_invoice_issue_date, bank_account_iban, source, "
-                 "direction, efactura_message_id, xml_hash, created_at, updated_at) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .prepare(
+            "INSERT INTO invoices (invoice_number, client_id, invoice_series_id, issue_date, due_date, "
+            "client_currency, invoice_currency, exchange_rate, subtotal, total_vat, total_amount, notes, "
+            "invoice_type, storno_of_invoice_number, storno_of_invoice_issue_date, bank_account_iban, "
+            "source, "
+            "direction, efactura_message_id, xml_hash, created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .bind_all(row.invoice_number, row.client_id, row.invoice_series_id, row.issue_date, row.due_date,
                   row.client_currency, row.invoice_currency, row.exchange_rate, row.subtotal, row.total_vat,
                   row.total_amount, row.notes, row.invoice_type, row.storno_of_invoice_number,
@@ -173,16 +181,17 @@ std::optional<InvoiceModel> InvoiceRepository::update(const InvoiceModel& row) {
     if (row.id <= 0) return std::nullopt;
     // The series an invoice was numbered from never changes.
     session_
-        .prepare("UPDATE invoices SET invoice_number = ?, client_id = ?, issue_date = ?, due_date = ?, "
-                 "client_currency = ?, invoice_currency = ?, exchange_rate = ?, subtotal = ?, total_vat = ?, "
-                 "total_amount = ?, notes = ?, source = ?, direction = ?, efactura_message_id = ?, xml_hash = ?, "
-                 "invoice_type = ?, storno_of_invoice_number = ?, storno_of_invoice_issue_date = ?, "
-                 "bank_account_iban = ?, updated_at = ? WHERE id = ?")
+        .prepare(
+            "UPDATE invoices SET invoice_number = ?, client_id = ?, issue_date = ?, due_date = ?, "
+            "client_currency = ?, invoice_currency = ?, exchange_rate = ?, subtotal = ?, total_vat = ?, "
+            "total_amount = ?, notes = ?, source = ?, direction = ?, efactura_message_id = ?, xml_hash = ?, "
+            "invoice_type = ?, storno_of_invoice_number = ?, storno_of_invoice_issue_date = ?, "
+            "bank_account_iban = ?, updated_at = ? WHERE id = ?")
         .bind_all(row.invoice_number, row.client_id, row.issue_date, row.due_date, row.client_currency,
-                  row.invoice_currency, row.exchange_rate, row.subtotal, row.total_vat, row.total_amount, row.notes,
-                  row.source, row.direction, row.efactura_message_id, row.xml_hash, row.invoice_type,
-                  row.storno_of_invoice_number, row.storno_of_invoice_issue_date, row.bank_account_iban,
-                  now_local_iso(), row.id)
+                  row.invoice_currency, row.exchange_rate, row.subtotal, row.total_vat, row.total_amount,
+                  row.notes, row.source, row.direction, row.efactura_message_id, row.xml_hash,
+                  row.invoice_type, row.storno_of_invoice_number, row.storno_of_invoice_issue_date,
+                  row.bank_account_iban, now_local_iso(), row.id)
         .run();
     if (session_.changes() == 0) return std::nullopt;
     session_.prepare("DELETE FROM invoice_items WHERE invoice_id = ?").bind_all(row.id).run();
@@ -196,7 +205,8 @@ Invoice InvoiceRepository::save(const Invoice& invoice) {
     if (invoice.id == 0) {
         id = create(row).id;
     } else {
-        if (!update(row)) throw InvalidValueError("Invoice with id " + std::to_string(invoice.id) + " not found");
+        if (!update(row))
+            throw InvalidValueError("Invoice with id " + std::to_string(invoice.id) + " not found");
         id = invoice.id;
     }
     sync_tags(id, row.tag_names);
@@ -218,12 +228,14 @@ std::optional<Invoice> InvoiceRepository::get_by_number(const std::string& invoi
 
 std::vector<Invoice> InvoiceRepository::get_all(int limit, int offset) {
     std::vector<Invoice> out;
-    for (const auto& r : load(std::string(kNewestFirst) + " LIMIT ? OFFSET ?", {int64_t{limit}, int64_t{offset}}))
+    for (const auto& r :
+         load(std::string(kNewestFirst) + " LIMIT ? OFFSET ?", {int64_t{limit}, int64_t{offset}}))
         out.push_back(mapper_.to_domain(r.row, r.client_name));
     return out;
 }
 
-std::vector<InvoiceSummary> InvoiceRepository::get_all_filtered(const InvoiceFilter& f, int limit, int offset) {
+std::vector<InvoiceSummary> InvoiceRepository::get_all_filtered(const InvoiceFilter& f, int limit,
+                                                                int offset) {
     std::string where = "WHERE 1 = 1";
     std::vector<BindValue> binds;
     if (f.direction) {
@@ -268,7 +280,8 @@ bool InvoiceRepository::delete_invoice(int64_t invoice_id) {
     session_.prepare("DELETE FROM invoice_items WHERE invoice_id = ?").bind_all(invoice_id).run();
     session_.prepare("DELETE FROM invoice_tags WHERE invoice_id = ?").bind_all(invoice_id).run();
     // Payment links belong to the banking tables, which a database may not have yet.
-    auto links = session_.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'transaction_invoices'");
+    auto links = session_.prepare(
+        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'transaction_invoices'");
     if (links.step())
         session_.prepare("DELETE FROM transaction_invoices WHERE invoice_id = ?").bind_all(invoice_id).run();
     session_.prepare("DELETE FROM invoices WHERE id = ?").bind_all(invoice_id).run();

@@ -12,7 +12,8 @@ namespace quorvel {
 // Works inside the request's transaction: a failed request keeps none of its writes.
 class InvoiceRepository : public IInvoiceRepository {
 public:
-    explicit InvoiceRepository(db::Session& session, InvoiceMapper mapper = {}) : session_(session), mapper_(mapper) {}
+    explicit InvoiceRepository(db::Session& session, InvoiceMapper mapper = {})
+        : session_(session), mapper_(mapper) {}
 
     Invoice save(const Invoice& invoice) override;
     std::optional<Invoice> get_by_id(int64_t invoice_id) override;
