@@ -148,6 +148,7 @@ HttpResult TestServer::request(const std::string& method, const std::string& pat
     httplib::Client client("127.0.0.1", port_);
     client.set_read_timeout(60, 0);
     client.set_keep_alive(false);
+    client.set_tcp_nodelay(true);
     httplib::Request req;
     req.method = method;
     req.path = path;
