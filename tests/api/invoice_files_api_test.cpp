@@ -167,7 +167,9 @@ TEST_F(InvoiceFilesApi, XmlHashIsTheSha256OfTheStoredBytes) {
 
 TEST_F(InvoiceFilesApi, GenerationErrors) {
     const auto id = create_invoice("F-3");
-    const auto no_account = create_invoice("F-4", "");
+    // Stored invoices always carry the column; an empty one means no account was chosen.
+    const auto no_account = create_invoice("F-4");
+    db::Connection(*db_path_).prepare("UPDATE invoices SET bank_account_iban = '' WHERE id = ?").bind_all(no_account).run();
     const auto gone_account = create_invoice("F-5", "RO00GONE");
     struct Case {
         std::string path;
