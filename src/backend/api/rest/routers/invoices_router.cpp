@@ -1,4 +1,5 @@
 #include "api/rest/dependencies/dependencies.h"
+#include "api/rest/routers/invoice_files_router.h"
 #include "api/rest/routers/routers.h"
 
 namespace quorvel::http {
@@ -48,7 +49,8 @@ std::optional<LocalDateTime> issue_day(const json& v) {
 
 }  // namespace
 
-void register_invoices_router(Router& router, AppServices&) {
+void register_invoices_router(Router& router, AppServices& services) {
+    register_invoice_file_routes(router, services);
     const ErrorMap create_errors =
         ErrorMap{}.map(ErrorKind::InvalidLineItem, 400).map(ErrorKind::InvalidInvoiceData, 400).map(ErrorKind::InvalidValue, 500);
     const ErrorMap other_errors = ErrorMap{}.map(ErrorKind::InvalidValue, 500);
