@@ -8,6 +8,8 @@
 #include "application/queries/app_state/get_app_state_query.h"
 #include "api/rest/dependencies/business_profile.h"
 #include "api/rest/dependencies/documents.h"
+#include "api/rest/dependencies/statement_imports.h"
+#include "api/rest/dependencies/transactions.h"
 #include "persistence/config/storage_config.h"
 #include "persistence/database/session.h"
 
