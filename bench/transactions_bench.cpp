@@ -123,3 +123,4 @@ void BM_ListAccountMonthAmong500k(benchmark::State& state) {
 BENCHMARK(BM_ListAccountMonthAmong500k)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();

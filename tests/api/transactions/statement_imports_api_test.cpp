@@ -9,7 +9,9 @@ using StatementImports = StatementApi;
 json month_status(TestServer& server, const std::string& month, const std::string& iban, int months = 1) {
     auto res = server.get("/api/statement-imports?months=" + std::to_string(months));
     EXPECT_EQ(res.status, 200) << res.body;
-    for (const auto& status : res.json_body()["imports_by_month"][month])
+    const json body = res.json_body();
+    if (!body["imports_by_month"].contains(month)) return nullptr;
+    for (const auto& status : body["imports_by_month"][month])
         if (status["bank_account_iban"] == iban) return status;
     return nullptr;
 }
@@ -31,9 +33,9 @@ TEST_F(StatementImports, OverviewCoversTheAskedMonthsForEveryActiveAccount) {
     for (const char* bad : {"0", "61", "x"}) EXPECT_EQ(server.get(std::string("/api/statement-imports?months=") + bad).status, 422) << bad;
 
     const json libra = month_status(server, current_month(), kLibra);
-    EXPECT_EQ(libra["slots"].dump(),
+    EXPECT_EQ(libra["slots"], json::parse(
               R"([{"document_format":"pdf","roles":["transactions","archive"],"required":true,"is_filled":false,)"
-              R"("document_id":null,"filename":null,"parser_used":null,"uploaded_at":null}])");
+              R"("document_id":null,"filename":null,"parser_used":null,"uploaded_at":null}])"));
     EXPECT_EQ(libra["is_imported"], false);
     EXPECT_EQ(libra["is_archive_ready"], false);
 }

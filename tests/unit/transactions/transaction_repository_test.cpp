@@ -84,9 +84,10 @@ TEST_F(TransactionRepositoryTest, SaveBatchStoresEveryRowCommittedWithTagsAndAcc
 
 TEST_F(TransactionRepositoryTest, AFailureHalfwayLeavesNoRowOfTheBatch) {
     {
-        db::Connection conn(dir_.path() / "quorvel.db");
+        auto& conn = *session_;
         conn.exec("CREATE TRIGGER fail_third BEFORE INSERT ON bank_transactions WHEN NEW.transaction_details = 'boom' "
                   "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
+        session_->commit();
     }
     TransactionRepository repo(*session_);
     EXPECT_THROW(repo.save_batch({tx("2025-03-01", 1, "a"), tx("2025-03-02", 2, "b"), tx("2025-03-03", 3, "boom")}),
@@ -155,7 +156,7 @@ TEST_F(TransactionRepositoryTest, AnnotationsAndLinks) {
     EXPECT_EQ(repo.get_by_id(id)->category_id, std::nullopt);
 
     {
-        db::Connection conn(dir_.path() / "quorvel.db");
+        auto& conn = *session_;
         conn.exec("INSERT INTO external_invoices (counterpart_name, invoice_number, invoice_date, currency, amount, "
                   "created_at, updated_at) VALUES ('S', 'X-1', '2025-03-01T00:00:00', 'EUR', 10, 'n', 'n')");
     }
@@ -172,10 +173,7 @@ TEST_F(TransactionRepositoryTest, AnnotationsAndLinks) {
 
     // Deleting the external invoice takes its links with it.
     session_->commit();
-    {
-        db::Connection conn(dir_.path() / "quorvel.db");
-        conn.exec("DELETE FROM external_invoices");
-    }
+    session_->exec("DELETE FROM external_invoices");
     EXPECT_TRUE(repo.list_linked_invoices(id).empty());
 }
 
@@ -191,7 +189,7 @@ TEST_F(TransactionRepositoryTest, SameStatementTwiceKeepsBothAndHashFindsTheOlde
 
 TEST_F(TransactionRepositoryTest, DocumentLinks) {
     {
-        db::Connection conn(dir_.path() / "quorvel.db");
+        auto& conn = *session_;
         conn.exec("INSERT INTO documents (category, entity_id, filename, file_type, file_path, file_size, mime_type, "
                   "created_at, updated_at) VALUES ('statement', '2025-03', 'a.pdf', 'pdf', 'p/a.pdf', 1, 'x', 'n', 'n')");
     }
