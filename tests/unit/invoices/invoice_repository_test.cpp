@@ -177,14 +177,15 @@ TEST_F(InvoiceRepositoryTest, CounterRisesByOneAndReturnsTheNewValue) {
 namespace {
 
 TEST_F(InvoiceRepositoryTest, DeleteTakesLinesTagsAndPaymentLinksWithIt) {
-    // The banking tables come from another part of the schema; a minimal link table stands in.
-    session_->exec(
-        "CREATE TABLE transaction_invoices (id INTEGER PRIMARY KEY, invoice_id INTEGER, transaction_id "
-        "INTEGER)");
+    // Two stored transactions for the links to point at.
+    session_->exec("INSERT INTO bank_transactions (id, transaction_hash, account_number, processing_date, amount, "
+                   "currency, import_date, created_at, updated_at) VALUES (7, 'h', 'RO1', '2025-01-01', 1, 'RON', "
+                   "'n', 'n', 'n'), (8, 'h', 'RO1', '2025-01-01', 1, 'RON', 'n', 'n', 'n')");
     InvoiceRepository repo(*session_);
     auto keep = repo.save(make("K-1", day(1)));
     auto gone = repo.save(make("G-1", day(2)));
-    session_->prepare("INSERT INTO transaction_invoices (invoice_id, transaction_id) VALUES (?, 7), (?, 8)")
+    session_->prepare("INSERT INTO transaction_invoices (invoice_id, transaction_id, created_at, updated_at) "
+                      "VALUES (?, 7, 'n', 'n'), (?, 8, 'n', 'n')")
         .bind_all(gone.id, keep.id)
         .run();
     EXPECT_TRUE(repo.delete_invoice(gone.id));

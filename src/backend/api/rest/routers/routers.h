@@ -24,6 +24,8 @@ void register_clients_router(Router& router, AppServices& services);
 void register_documents_router(Router& router, AppServices& services);
 void register_invoices_router(Router& router, AppServices& services);
 void register_invoice_series_router(Router& router, AppServices& services);
+void register_statement_imports_router(Router& router, AppServices& services);
+void register_transactions_router(Router& router, AppServices& services);
 
 // All feature routers, in their fixed order.
 void register_routers(Router& router, AppServices& services);

@@ -1,0 +1,114 @@
+#include "application/commands/statement_imports/upload_statement_document_command.h"
+
+#include "application/commands/statement_imports/record_statement_import_command.h"
+#include "application/errors/errors.h"
+#include "common/log.h"
+#include "common/temp_file.h"
+#include "domain/constants/bank_integrations.h"
+#include "domain/models/statement_import/bank_account_policy.h"
+
+namespace quorvel {
+namespace {
+
+std::vector<std::string> format_values(const std::vector<DocumentFormat>& formats) {
+    std::vector<std::string> out;
+    for (auto f : formats) out.emplace_back(document_format_value(f));
+    return out;
+}
+
+}  // namespace
+
+json UploadStatementDocumentCommandHandler::handle(const UploadStatementDocumentCommand& cmd) {
+    if (cmd.filename.empty()) throw HttpError(400, "No filename provided");
+    if (cmd.content.empty()) throw HttpError(400, "Empty file");
+
+    auto format = document_format_from_text(cmd.document_format);
+    if (!format) {
+        std::string lowered = cmd.document_format;
+        for (char& c : lowered)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        throw HttpError(400, "Invalid document_format '" + lowered +
+                                 "'. Valid values: " + quoted_list(format_values({kDocumentFormats.begin(),
+                                                                                  kDocumentFormats.end()})));
+    }
+    const std::string fmt(document_format_value(*format));
+
+    auto account = accounts_->get_by_iban(cmd.bank_account_iban);
+    if (!account) throw HttpError(404, "Bank account " + cmd.bank_account_iban + " not found");
+    const std::string bank(supported_bank_value(account->bank_type));
+
+    const BankAccountPolicy* policy = policy_for_bank(account->bank_type);
+    if (!policy) throw HttpError(400, "No policy defined for bank type '" + bank + "'");
+    auto slot = policy->slot_for_format(*format);
+    if (!slot)
+        throw HttpError(400, "Bank '" + bank + "' does not accept " + fmt +
+                                 " documents. Accepted formats: " + quoted_list(format_values(policy->accepted_formats())));
+
+    std::vector<std::string> allowed;
+    if (auto integration = BANK_INTEGRATIONS.find(account->bank_type); integration != BANK_INTEGRATIONS.end())
+        allowed = integration->second.parsers_for_format(*format);
+
+    const DocumentMetadata metadata{{"bank_account_iban", cmd.bank_account_iban}, {"document_format", fmt}};
+
+    if (!slot->is_transaction_source()) {
+        if (!cmd.month_year || cmd.month_year->empty())
+            throw HttpError(400, "month_year is required for non-transaction document formats");
+        // The record's rules first, so a bad month stores no file.
+        validate_month_year(*cmd.month_year);
+        const Document doc =
+            store_.store_document(DocumentCategory::STATEMENT, *cmd.month_year, cmd.filename, cmd.content, metadata);
+        RecordStatementImportCommandHandler(*imports_).handle(
+            {cmd.bank_account_iban, *cmd.month_year, fmt, "file", doc.id, std::nullopt, std::nullopt});
+        log::info("Archived " + fmt + " document for " + cmd.bank_account_iban + " " + *cmd.month_year);
+        json out = json::object();
+        out["document_id"] = *doc.id;
+        out["document_format"] = fmt;
+        out["bank_account_iban"] = cmd.bank_account_iban;
+        out["month_year"] = *cmd.month_year;
+        out["filename"] = doc.filename;
+        return out;
+    }
+
+    std::string month;
+    std::string parser_used;
+    {
+        TempFile temp(cmd.filename, cmd.content);
+        const BankStatementParser* parser = nullptr;
+        if (cmd.parser_name) {
+            parser = parsers_.get_parser_by_name(*cmd.parser_name);
+            if (!parser)
+                throw HttpError(400, "Parser '" + *cmd.parser_name +
+                                         "' not found. Available: " + quoted_list(parsers_.list_parsers()));
+        } else {
+            parser = parsers_.get_parser_for_file(
+                temp.path(), allowed.empty() ? std::nullopt : std::optional<std::vector<std::string>>(allowed));
+            if (!parser) {
+                std::string message = "No parser found for " + cmd.filename + ".";
+                if (!allowed.empty()) message += " Allowed parsers for this bank: " + quoted_list(allowed) + ".";
+                throw HttpError(400, message);
+            }
+        }
+        const auto parsed = parser->parse(temp.path());
+        if (parsed.empty()) throw HttpError(400, "File contains no transactions");
+        month = extract_month_year(parsed.front().processing_date);
+        parser_used = parser->get_parser_name();
+    }
+
+    // A month the record would reject must not leave a stored file behind.
+    validate_month_year(month);
+    const Document doc = store_.store_document(DocumentCategory::STATEMENT, month, cmd.filename, cmd.content, metadata);
+    RecordStatementImportCommandHandler records(*imports_);
+    records.handle({cmd.bank_account_iban, month, fmt, "file", doc.id, std::nullopt, parser_used});
+
+    const ImportResultDTO result = importer_.handle({*doc.id, cmd.bank_account_iban, parser_used});
+    records.handle({cmd.bank_account_iban, month, fmt, "file", doc.id, result.new_imported, parser_used});
+
+    json out = result.to_dict();
+    out["document_format"] = fmt;
+    out["month_year"] = month;
+    log::info("Imported " + std::to_string(result.new_imported) + " transactions from " + fmt + " for " +
+              cmd.bank_account_iban + " " + month);
+    return out;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,91 @@
+#include "application/commands/transactions/import_statement_transactions_command.h"
+
+#include <algorithm>
+
+#include "application/commands/statement_imports/record_statement_import_command.h"
+#include "application/errors/errors.h"
+#include "common/clock.h"
+#include "common/log.h"
+#include "common/temp_file.h"
+
+namespace quorvel {
+
+std::string quoted_list(const std::vector<std::string>& names) {
+    std::string out = "[";
+    for (size_t i = 0; i < names.size(); ++i) out += (i ? ", '" : "'") + names[i] + "'";
+    return out + "]";
+}
+
+json ImportResultDTO::to_dict() const {
+    json out = json::object();
+    out["total_parsed"] = total_parsed;
+    out["new_imported"] = new_imported;
+    out["duplicates_skipped"] = duplicates_skipped;
+    out["statement_id"] = statement_id;
+    out["statement_filename"] = statement_filename;
+    out["parser_used"] = parser_used;
+    out["bank_account_iban"] = bank_account_iban ? json(*bank_account_iban) : json(nullptr);
+    return out;
+}
+
+ImportResultDTO ImportStatementTransactionsCommandHandler::handle(const ImportStatementTransactionsCommand& command) {
+    auto doc = store_.documents().get_by_id(command.statement_document_id);
+    if (!doc) throw NotFoundError(ResourceType::DOCUMENT, command.statement_document_id);
+    if (!store_.files().file_exists(doc->file_path)) throw NotFoundError(ResourceType::DOCUMENT, doc->file_path);
+    const std::string content = store_.files().read_file(doc->file_path);
+
+    TempFile temp(doc->filename, content);
+    const BankStatementParser* parser = nullptr;
+    if (command.parser_name) {
+        parser = parsers_.get_parser_by_name(*command.parser_name);
+        if (!parser)
+            throw InvalidValueError("Parser '" + *command.parser_name +
+                                    "' not found. Available parsers: " + quoted_list(parsers_.list_parsers()));
+    } else {
+        parser = parsers_.get_parser_for_file(temp.path());
+        if (!parser)
+            throw InvalidValueError("No parser found for statement " + doc->filename +
+                                    ". Available parsers: " + quoted_list(parsers_.list_parsers()));
+    }
+
+    std::vector<BankTransaction> parsed;
+    try {
+        parsed = parser->parse(temp.path());
+    } catch (const std::exception& e) {
+        throw InvalidValueError(std::string("Failed to parse statement: ") + e.what());
+    }
+
+    const std::string import_date = now_local_iso();
+    for (auto& t : parsed) {
+        t.source_statement_id = *doc->id;
+        t.bank_account_iban = command.bank_account_iban;
+        t.import_date = import_date;
+    }
+    const auto stored = transactions_->save_batch(parsed);
+
+    ImportResultDTO result;
+    result.total_parsed = static_cast<std::int64_t>(parsed.size());
+    result.new_imported = static_cast<std::int64_t>(stored.size());
+    result.duplicates_skipped = result.total_parsed - result.new_imported;
+    result.statement_id = *doc->id;
+    result.statement_filename = doc->filename;
+    result.parser_used = parser->get_parser_name();
+    result.bank_account_iban = command.bank_account_iban;
+
+    if (command.bank_account_iban && !parsed.empty()) {
+        try {
+            std::string lowered = result.parser_used;
+            std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            RecordStatementImportCommandHandler(*imports_).handle(
+                {*command.bank_account_iban, extract_month_year(parsed.front().processing_date),
+                 lowered.find("mt940") != std::string::npos ? "mt940" : "csv", "file", *doc->id,
+                 result.total_parsed, result.parser_used});
+        } catch (const std::exception& e) {
+            log::error(std::string("Failed to record import tracking: ") + e.what());
+        }
+    }
+    return result;
+}
+
+}  // namespace quorvel
