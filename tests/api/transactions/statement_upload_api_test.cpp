@@ -135,9 +135,15 @@ TEST_F(StatementUpload, ARequestWithoutFileOrFilenameIsRejected) {
     EXPECT_EQ(res.json_body()["detail"], "No filename provided");
     res = server.request("POST", std::string("/api/statement-imports/upload?document_format=csv&bank_account_iban=") +
                                      kIng, "", "multipart/form-data; boundary=x");
-    EXPECT_NE(res.status, 200) << "a form without a file is refused";
+    EXPECT_EQ(res.status, 400) << "an empty multipart body is malformed";
+    res = server.request("POST", std::string("/api/statement-imports/upload?document_format=csv&bank_account_iban=") + kIng,
+                         "--x\r\nContent-Disposition: form-data; name=\"other\"\r\n\r\n1\r\n--x--\r\n",
+                         "multipart/form-data; boundary=x");
+    EXPECT_EQ(res.status, 422) << "a form without a file part: " << res.body;
+    EXPECT_EQ(res.json_body()["detail"][0]["loc"], (json{"body", "file"}));
     res = upload_raw("document_format=csv", "extras.csv", kMarch);
-    EXPECT_NE(res.status, 200) << "bank_account_iban is required";
+    EXPECT_EQ(res.status, 422) << "bank_account_iban is required";
+    EXPECT_EQ(res.json_body()["detail"][0]["loc"], (json{"query", "bank_account_iban"}));
 }
 
 TEST_F(StatementUpload, ADatabaseFailureMidBatchStoresNoTransactionAndAnswers500) {
