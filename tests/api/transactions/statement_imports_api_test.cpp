@@ -130,14 +130,77 @@ TEST_F(StatementImports, RemovingAMonthTakesItsTransactionsRowsAndDocumentsOnly)
     EXPECT_EQ(res.json_body()["detail"], "Statement import '" + pdf_row + "' not found");
 }
 
-TEST_F(StatementImports, RemovalKeepsAFileAnotherAccountStillNames) {
+TEST_F(StatementImports, SameFileNameFromTwoAccountsKeepsBothStatements) {
     make_all_accounts();
-    // Same month and file name: the document store keeps one file for both accounts.
-    ASSERT_EQ(upload(kIng, "pdf", "extras.pdf", "%PDF", "&month_year=2025-03").status, 200);
-    ASSERT_EQ(upload(kIng2, "pdf", "extras.pdf", "%PDF", "&month_year=2025-03").status, 200);
+    const std::string dir = (database_path().parent_path() / "statements/2025/03/").string();
+    ASSERT_EQ(upload(kIng, "pdf", "extras.pdf", "%PDF first", "&month_year=2025-03").status, 200);
+    auto res = upload(kIng2, "pdf", "extras.pdf", "%PDF second", "&month_year=2025-03");
+    ASSERT_EQ(res.status, 200) << res.body;
+    const std::string second_name = std::string("extras_") + kIng2 + ".pdf";
+    EXPECT_EQ(res.json_body()["filename"], second_name);
+
+    auto pdf_of = [&](const std::string& iban) {
+        const std::string row = query_one("SELECT i.id FROM bank_statement_imports i JOIN bank_accounts a ON "
+                                          "a.id = i.bank_account_id WHERE a.iban = '" + iban + "'");
+        return server.get("/api/statement-imports/" + row + "/pdf").body;
+    };
+    EXPECT_EQ(pdf_of(kIng), "%PDF first");
+    EXPECT_EQ(pdf_of(kIng2), "%PDF second");
+
+    // A new upload into the same slot still replaces that account's own file in place.
+    ASSERT_EQ(upload(kIng, "pdf", "extras.pdf", "%PDF first v2", "&month_year=2025-03").status, 200);
+    ASSERT_EQ(upload(kIng2, "pdf", "extras.pdf", "%PDF second v2", "&month_year=2025-03").status, 200);
+    EXPECT_EQ(count("documents"), 2);
+    EXPECT_EQ(pdf_of(kIng), "%PDF first v2");
+    EXPECT_EQ(pdf_of(kIng2), "%PDF second v2");
+    EXPECT_TRUE(std::filesystem::exists(dir + "extras.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(dir + second_name));
+
+    // Transaction sources: each account's transactions point at its own statement.
+    ASSERT_EQ(upload(kIng, "csv", "extras.csv", ing_csv({{"05.03.2025", "1,00", "a"}})).status, 200);
+    res = upload(kIng2, "csv", "extras.csv", ing_csv({{"06.03.2025", "2,00", "b"}, {"07.03.2025", "3,00", "c"}}));
+    ASSERT_EQ(res.status, 200) << res.body;
+    EXPECT_EQ(count("documents"), 4);
+    EXPECT_EQ(count("bank_transactions"), 3);
+    EXPECT_EQ(query_one("SELECT COUNT(DISTINCT source_statement_id) FROM bank_transactions"), "2");
+    EXPECT_EQ(month_status(server, "2025-03", kIng2, 24)["filename"], std::string("extras_") + kIng2 + ".csv");
+
+    // Removing one account's month leaves the other's files alone.
     const std::string first = query_one("SELECT MIN(id) FROM bank_statement_imports");
     ASSERT_EQ(server.del("/api/statement-imports/" + first).status, 200);
-    EXPECT_EQ(count("documents"), 1);
+    EXPECT_EQ(count("documents"), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir + "extras.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(dir + second_name));
+    EXPECT_EQ(pdf_of(kIng2), "%PDF second v2");
+}
+
+TEST_F(StatementImports, SameFileNameInTwoSlotsOfOneAccountKeepsBoth) {
+    make_all_accounts();
+    // An archive XML and a statement that happen to share a name (Revolut accepts both).
+    const std::string month = current_month();
+    ASSERT_EQ(upload(kRevolut, "xml", "statement", "<x/>", "&month_year=" + month).status, 200);
+    auto res = upload(kRevolut, "csv", "statement", revolut_csv({{month + "-03 10:00:00", "1", "X"}}),
+                      "&parser_name=revolut_csv");
+    ASSERT_EQ(res.status, 200) << res.body;
+    EXPECT_EQ(count("documents"), 2);
+    const json status = month_status(server, month, kRevolut);
+    EXPECT_EQ(status["filename"], std::string("statement_") + kRevolut);
+    bool xml_kept = false;
+    for (const auto& slot : status["slots"])
+        if (slot["document_format"] == "xml") xml_kept = slot["filename"] == "statement";
+    EXPECT_TRUE(xml_kept) << status.dump();
+}
+
+TEST_F(StatementImports, RemovalKeepsAFileAnotherImportRowStillNames) {
+    make_all_accounts();
+    ASSERT_EQ(upload(kIng, "pdf", "extras.pdf", "%PDF", "&month_year=2025-03").status, 200);
+    ASSERT_EQ(upload(kIng2, "pdf", "other.pdf", "%PDF", "&month_year=2025-03").status, 200);
+    const std::string first = query_one("SELECT MIN(id) FROM bank_statement_imports");
+    // Rows written before file names were kept apart per account could share one document.
+    exec_sql("UPDATE bank_statement_imports SET document_id = (SELECT document_id FROM bank_statement_imports "
+             "WHERE id = " + first + ") WHERE id <> " + first);
+    ASSERT_EQ(server.del("/api/statement-imports/" + first).status, 200);
+    EXPECT_EQ(count("documents WHERE filename = 'extras.pdf'"), 1);
     EXPECT_TRUE(std::filesystem::exists(database_path().parent_path() / "statements/2025/03/extras.pdf"));
 }
 

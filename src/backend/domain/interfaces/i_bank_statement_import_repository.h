@@ -24,6 +24,8 @@ public:
     virtual bool remove(std::int64_t id) = 0;
     // Whether any import row still names the document.
     virtual bool is_document_referenced(std::int64_t document_id) = 0;
+    // Every import row that names the document.
+    virtual std::vector<BankStatementImport> list_for_document(std::int64_t document_id) = 0;
 };
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #include "application/errors/errors.h"
 #include "common/log.h"
 #include "common/temp_file.h"
+#include "domain/services/document_path_builder.h"
 #include "domain/constants/bank_integrations.h"
 #include "domain/models/statement_import/bank_account_policy.h"
 
@@ -14,6 +15,44 @@ std::vector<std::string> format_values(const std::vector<DocumentFormat>& format
     std::vector<std::string> out;
     for (auto f : formats) out.emplace_back(document_format_value(f));
     return out;
+}
+
+// Whether the statement filed at `name` for the month belongs to another account or another
+// document format of this account (its metadata or an import row naming it says so).
+bool filed_for_another_slot(DocumentStore& store, IBankStatementImportRepository& imports, const std::string& month,
+                            const std::string& name, const std::string& iban, const std::string& format) {
+    const auto doc =
+        store.documents().get_by_path(DocumentPathBuilder().build_path(DocumentCategory::STATEMENT, month, name));
+    if (!doc || !doc->id) return false;
+    auto text = [&](const char* key) -> std::string {
+        const auto it = doc->metadata.find(key);
+        if (it == doc->metadata.end()) return {};
+        const auto* value = std::get_if<std::string>(&it->second);
+        return value ? *value : std::string();
+    };
+    const std::string owner = text("bank_account_iban");
+    if (!owner.empty() && (owner != iban || text("document_format") != format)) return true;
+    for (const auto& row : imports.list_for_document(*doc->id))
+        if (row.bank_account_iban != iban || row.document_type != format) return true;
+    return false;
+}
+
+// Statements are filed by month and file name, so another account (or another slot of this
+// one) may already keep a file of the same name for the month. Its content must survive: this
+// upload then takes a name marked with its own account, and with its format if need be.
+std::string statement_filename(DocumentStore& store, IBankStatementImportRepository& imports,
+                               const std::string& month, const std::string& filename, const std::string& iban,
+                               const std::string& format) {
+    if (!filed_for_another_slot(store, imports, month, filename, iban, format)) return filename;
+    const auto dot = filename.find_last_of('.');
+    const bool has_ext = dot != std::string::npos && dot > 0;
+    const std::string stem = has_ext ? filename.substr(0, dot) : filename;
+    const std::string ext = has_ext ? filename.substr(dot) : std::string();
+    std::vector<std::string> candidates{stem + "_" + iban + ext, stem + "_" + iban + "_" + format + ext};
+    for (int n = 2; n <= 100; ++n) candidates.push_back(stem + "_" + iban + "_" + format + "_" + std::to_string(n) + ext);
+    for (const auto& candidate : candidates)
+        if (!filed_for_another_slot(store, imports, month, candidate, iban, format)) return candidate;
+    throw HttpError(409, "Too many statements named " + filename + " for " + month);
 }
 
 }  // namespace
@@ -55,8 +94,10 @@ json UploadStatementDocumentCommandHandler::handle(const UploadStatementDocument
             throw HttpError(400, "month_year is required for non-transaction document formats");
         // The record's rules first, so a bad month stores no file.
         validate_month_year(*cmd.month_year);
+        const std::string name =
+            statement_filename(store_, *imports_, *cmd.month_year, cmd.filename, cmd.bank_account_iban, fmt);
         const Document doc =
-            store_.store_document(DocumentCategory::STATEMENT, *cmd.month_year, cmd.filename, cmd.content, metadata);
+            store_.store_document(DocumentCategory::STATEMENT, *cmd.month_year, name, cmd.content, metadata);
         RecordStatementImportCommandHandler(*imports_).handle(
             {cmd.bank_account_iban, *cmd.month_year, fmt, "file", doc.id, std::nullopt, std::nullopt});
         log::info("Archived " + fmt + " document for " + cmd.bank_account_iban + " " + *cmd.month_year);
@@ -96,7 +137,8 @@ json UploadStatementDocumentCommandHandler::handle(const UploadStatementDocument
 
     // A month the record would reject must not leave a stored file behind.
     validate_month_year(month);
-    const Document doc = store_.store_document(DocumentCategory::STATEMENT, month, cmd.filename, cmd.content, metadata);
+    const std::string name = statement_filename(store_, *imports_, month, cmd.filename, cmd.bank_account_iban, fmt);
+    const Document doc = store_.store_document(DocumentCategory::STATEMENT, month, name, cmd.content, metadata);
     RecordStatementImportCommandHandler records(*imports_);
     records.handle({cmd.bank_account_iban, month, fmt, "file", doc.id, std::nullopt, parser_used});
 

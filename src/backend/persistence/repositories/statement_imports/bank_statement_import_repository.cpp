@@ -98,4 +98,10 @@ bool BankStatementImportRepository::is_document_referenced(std::int64_t document
         .step();
 }
 
+std::vector<BankStatementImport> BankStatementImportRepository::list_for_document(std::int64_t document_id) {
+    auto stmt = session_.prepare(std::string(kSelect) + "WHERE i.document_id = ? ORDER BY i.id");
+    stmt.bind_all(document_id);
+    return read_all(stmt);
+}
+
 }  // namespace quorvel

@@ -16,6 +16,7 @@ public:
     std::vector<BankStatementImport> list_recent_imports(int months = 24, int limit = 5000) override;
     bool remove(std::int64_t id) override;
     bool is_document_referenced(std::int64_t document_id) override;
+    std::vector<BankStatementImport> list_for_document(std::int64_t document_id) override;
 
 private:
     db::Session& session_;
