@@ -71,13 +71,15 @@ protected:
 
     TestServer& server() { return *server_; }
 
-    int64_t create_invoice(const std::string& number, const std::string& iban = "RO49 AAAA 1B31 0075 9384 0000") {
-        json body = {{"client_id", client_id_}, {"invoice_series_id", series_id_}, {"invoice_number", number},
+    int64_t create_invoice(const std::string& number, const std::string& iban = "RO49 AAAA 1B31 0075 9384 0000",
+                           const json& extra = json::object(), int64_t client_id = 0) {
+        json body = {{"client_id", client_id ? client_id : client_id_}, {"invoice_series_id", series_id_}, {"invoice_number", number},
                      {"issue_date", "2025-01-15"},
                      {"items", json::array({{{"description", "Dezvoltare „ăâîșț” & <api>"}, {"quantity", 10},
                                              {"unit_price", 33.335}, {"unit", "hours"}, {"vat_rate", 0.19}}})},
                      {"notes", "Plata în 30 de zile"}};
         if (!iban.empty()) body["bank_account_iban"] = iban;
+        for (const auto& [key, value] : extra.items()) body[key] = value;
         auto res = server().post("/api/invoices", body);
         EXPECT_EQ(res.status, 200) << res.body;
         return res.json_body()["invoice"]["id"].get<int64_t>();
@@ -192,6 +194,34 @@ TEST_F(InvoiceFilesApi, GenerationErrors) {
     }
     EXPECT_TRUE(document_rows("F-4").empty());
     EXPECT_EQ(server().post("/api/invoices/abc/generate/pdf", nullptr).status, 422);
+}
+
+TEST_F(InvoiceFilesApi, XmlOfAnInvoiceNotInRonStatesItsVatInRon) {
+    // Prices in RON (the client's currency), issued in EUR: 10 x 33.335 = 333.35 RON, VAT 63.34 RON.
+    const auto in_eur = create_invoice("F-30", "RO49 AAAA 1B31 0075 9384 0000",
+                                       {{"invoice_currency", "EUR"}, {"exchange_rate", 0.2}});
+    auto res = generate(in_eur, "xml");
+    ASSERT_EQ(res.status, 200) << res.body;
+    const auto bytes = read_file(*business_dir_ / "invoices/F-30/F-30.xml");
+    EXPECT_NE(bytes.find("<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>\n"
+                         "  <cbc:TaxCurrencyCode>RON</cbc:TaxCurrencyCode>"),
+              std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("<cbc:TaxAmount currencyID=\"RON\">63.34</cbc:TaxAmount>"), std::string::npos) << bytes;
+
+    // Priced and issued in EUR: the invoice has no RON rate, so the XML is refused with the
+    // reason; the PDF is not concerned.
+    auto eur_client = server().post("/api/clients", {{"name", "Foreign GmbH"}, {"address", "Hauptstr. 1"},
+                                                     {"currency", "EUR"}, {"country", "Germany"}});
+    ASSERT_EQ(eur_client.status, 200) << eur_client.body;
+    const auto all_eur = create_invoice("F-31", "RO49 AAAA 1B31 0075 9384 0000", {{"invoice_currency", "EUR"}},
+                                        eur_client.json_body()["id"].get<int64_t>());
+    res = generate(all_eur, "xml");
+    EXPECT_EQ(res.status, 400) << res.body;
+    EXPECT_EQ(res.json_body()["detail"],
+              "Cannot generate the e-Factura XML of an invoice in EUR with prices in EUR: the VAT must also be "
+              "stated in RON and the invoice has no RON rate. Issue the invoice in RON, or with prices in RON.");
+    EXPECT_TRUE(document_rows("F-31").empty());
+    EXPECT_EQ(generate(all_eur, "pdf").status, 200);
 }
 
 TEST_F(InvoiceFilesApi, ServingErrors) {

@@ -265,6 +265,7 @@ std::string UBLInvoiceGenerator::to_xml(const UBLInvoice& invoice) {
     if (invoice.due_date) w.leaf("cbc:DueDate", iso_date(*invoice.due_date));
     w.leaf("cbc:InvoiceTypeCode", value_of(invoice.invoice_type_code));
     w.leaf("cbc:DocumentCurrencyCode", invoice.document_currency_code);
+    if (invoice.tax_currency_code) w.leaf("cbc:TaxCurrencyCode", *invoice.tax_currency_code);
     if (invoice.billing_reference) {
         const auto& ref = invoice.billing_reference->invoice_document_reference;
         w.open("cac:BillingReference");
@@ -285,6 +286,7 @@ std::string UBLInvoiceGenerator::to_xml(const UBLInvoice& invoice) {
         w.close("cac:PaymentMeans");
     }
     if (invoice.tax_total) tax_total(w, *invoice.tax_total);
+    if (invoice.tax_currency_tax_total) tax_total(w, *invoice.tax_currency_tax_total);
     if (invoice.legal_monetary_total) monetary_total(w, *invoice.legal_monetary_total);
     for (const auto& line : invoice.invoice_lines) invoice_line(w, line);
     w.comment(ANAF_XML_COMMENT);

@@ -180,6 +180,23 @@ TEST(UBLInvoiceGeneratorTest, OptionalElementsAppearOnlyWhenSet) {
                          "  <cac:TaxTotal>\n"));
 }
 
+TEST(UBLInvoiceGeneratorTest, TaxCurrencyFollowsTheDocumentCurrencyAndGetsItsOwnTaxTotal) {
+    const std::string xml = UBLInvoiceGenerator::to_xml(sample_invoices::issued_in_eur());
+    EXPECT_TRUE(contains(xml,
+                         "  <cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>\n"
+                         "  <cbc:TaxCurrencyCode>RON</cbc:TaxCurrencyCode>\n"
+                         "  <cac:AccountingSupplierParty>\n"));
+    EXPECT_TRUE(contains(xml,
+                         "    </cac:TaxSubtotal>\n"
+                         "  </cac:TaxTotal>\n"
+                         "  <cac:TaxTotal>\n"
+                         "    <cbc:TaxAmount currencyID=\"RON\">472.65</cbc:TaxAmount>\n"
+                         "  </cac:TaxTotal>\n"
+                         "  <cac:LegalMonetaryTotal>\n"))
+        << xml;
+    EXPECT_TRUE(contains(xml, "<cbc:TaxAmount currencyID=\"EUR\">95.00</cbc:TaxAmount>")) << xml;
+}
+
 TEST(UBLInvoiceGeneratorTest, WithoutTotalsNoTotalElements) {
     auto invoice = small_invoice();
     invoice.tax_total.reset();

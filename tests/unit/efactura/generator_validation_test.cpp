@@ -76,6 +76,22 @@ TEST(UBLInvoiceValidationRegressionTest, NonVatPayerWithEmptyVatIdIsRejected) {
     EXPECT_NE(output.find("BR-RO-065"), std::string::npos) << output;
 }
 
+// A document in EUR without its VAT in RON breaks the national rule BR-RO-030.
+TEST(UBLInvoiceValidationRegressionTest, InvoiceInEurWithoutTaxCurrencyIsRejected) {
+    SKIP_WITHOUT_VALIDATOR();
+    auto invoice = sample_invoices::issued_in_eur();
+    invoice.tax_currency_code.reset();
+    invoice.tax_currency_tax_total.reset();
+    quorvel::testing::TempDir dir;
+    auto file = dir.path() / "eur_without_ron_vat.xml";
+    ASSERT_TRUE(efactura::UBLInvoiceGenerator().generate(invoice, file));
+
+    auto [status, output] = validate(file);
+    if (status == 2) GTEST_SKIP() << output;
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("BR-RO-030"), std::string::npos) << output;
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Sample{"mixed_19_9_0", sample_invoices::mixed_rates},
                       Sample{"non_vat_payer_0", sample_invoices::non_vat_payer},
                       Sample{"eur_priced_in_ron", sample_invoices::eur_priced_in_ron},
+                      Sample{"issued_in_eur", sample_invoices::issued_in_eur},
                       Sample{"storno_with_reference", sample_invoices::storno},
                       Sample{"bucharest_client_awkward_texts", sample_invoices::bucharest_client_with_awkward_texts}),
     [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });

@@ -86,6 +86,17 @@ inline UBLInvoice eur_priced_in_ron() {
     return invoice;
 }
 
+// Issued in EUR: VAT declared again in RON, the accounting currency.
+inline UBLInvoice issued_in_eur() {
+    auto invoice = base("ADG-0006", vat_payer_supplier(), customer());
+    invoice.document_currency_code = "EUR";
+    invoice.add_invoice_line("Dezvoltare software", Decimal(10), Decimal::parse("50"), UnitCode::HOUR);
+    invoice.calculate_totals();
+    invoice.tax_currency_code = "RON";
+    invoice.tax_currency_tax_total = UBLTaxTotal{{Decimal::parse("472.65"), "RON"}, {}};
+    return invoice;
+}
+
 inline UBLInvoice storno() {
     auto invoice = base("ADG-0004", vat_payer_supplier(), customer());
     invoice.billing_reference = UBLBillingReference{{"ADG-0001", year{2024} / 3 / 15}};

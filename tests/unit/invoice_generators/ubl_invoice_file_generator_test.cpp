@@ -47,6 +47,42 @@ TEST(UBLMapping, ConvertsLinePricesIntoTheInvoiceCurrency) {
     EXPECT_TRUE(contains(xml_of(inv), R"(<cbc:PriceAmount currencyID="RON">50.0000</cbc:PriceAmount>)"));
 }
 
+TEST(UBLMapping, InvoiceNotInRonDeclaresItsVatInRon) {
+    // Prices in RON, issued in EUR: the lines' own VAT is the RON figure (10 x 33.335 = 333.35, VAT 63.34).
+    auto inv = invoice({InvoiceLineItem("Development", 10, 33.335, "hours", 0.19)});
+    inv.invoice_currency = "EUR";
+    inv.exchange_rate = 0.2;
+    const auto xml = xml_of(inv);
+    EXPECT_TRUE(contains(xml, "  <cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>\n"
+                              "  <cbc:TaxCurrencyCode>RON</cbc:TaxCurrencyCode>\n")) << xml;
+    EXPECT_TRUE(contains(xml, "  </cac:TaxTotal>\n"
+                              "  <cac:TaxTotal>\n"
+                              "    <cbc:TaxAmount currencyID=\"RON\">63.34</cbc:TaxAmount>\n"
+                              "  </cac:TaxTotal>\n"
+                              "  <cac:LegalMonetaryTotal>\n")) << xml;
+    EXPECT_TRUE(contains(xml, R"(<cbc:PriceAmount currencyID="EUR">6.6670</cbc:PriceAmount>)")) << xml;
+
+    // An invoice in RON keeps the single tax total and no tax currency, whatever its prices.
+    for (const char* prices : {"RON", "EUR"}) {
+        auto ron = invoice({InvoiceLineItem("Development", 10, 50, "hours", 0.19)});
+        ron.client_currency = prices;
+        ron.exchange_rate = 4.9753;
+        const auto ron_xml = xml_of(ron);
+        EXPECT_FALSE(contains(ron_xml, "TaxCurrencyCode")) << prices;
+        EXPECT_EQ(ron_xml.find("<cac:TaxTotal>"), ron_xml.rfind("<cac:TaxTotal>")) << prices;
+    }
+
+    // Priced and issued in EUR: no RON rate anywhere, so no file rather than one the national
+    // system must refuse.
+    inv.client_currency = "EUR";
+    inv.exchange_rate = 1.0;
+    EXPECT_THROW(UBLInvoiceFileGenerator::to_ubl(inv, vat_payer(), client(), account()), std::invalid_argument);
+    quorvel::testing::TempDir dir;
+    const auto out = (dir.path() / "eur.xml").string();
+    EXPECT_FALSE(UBLInvoiceFileGenerator().generate(inv, vat_payer(), client(), account(), out));
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST(UBLMapping, PriceIsRoundedToFourPlacesTiesToEven) {
     auto inv = invoice({InvoiceLineItem("A", 1, 0.00005, "unit", 0.19), InvoiceLineItem("B", 1, 0.00015, "unit", 0.19)});
     const auto xml = xml_of(inv);
@@ -198,6 +234,10 @@ TEST(UBLMappingValidation, EveryWrittenShapePassesTheNationalRules) {
     auto eur = invoice({InvoiceLineItem("Development", 10, 50, "hours", 0.19)}, "ADG-0003");
     eur.client_currency = "EUR";
     eur.exchange_rate = 4.9753;
+    auto in_eur = invoice({InvoiceLineItem("Development", 10, 248.77, "hours", 0.19),
+                           InvoiceLineItem("Books", 3, 45.5, "pieces", 0.09)}, "ADG-0006");
+    in_eur.invoice_currency = "EUR";
+    in_eur.exchange_rate = 0.201;
     auto storno = invoice({InvoiceLineItem("Development", -3, 100, "hours", 0.19)}, "ADG-0004");
     storno.invoice_type = InvoiceType::STORNO;
     storno.storno_of_invoice_number = "ADG-0001";
@@ -214,6 +254,7 @@ TEST(UBLMappingValidation, EveryWrittenShapePassesTheNationalRules) {
                                        InvoiceLineItem("Export", 1, 1000, "service", 0.0)}))},
         {"non_vat_payer", write(invoice({InvoiceLineItem("Design", 8, 120, "hours", 0.0)}), non_vat_payer())},
         {"eur_priced", write(eur)},
+        {"issued_in_eur", write(in_eur)},
         {"storno", write(storno)},
         {"bucharest_client", write(invoice({InvoiceLineItem("X", 1, 10, "unit", 0.19)}), vat_payer(),
                                    client("București", "Sector 2"))},

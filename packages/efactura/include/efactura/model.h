@@ -152,6 +152,10 @@ struct UBLInvoice {
     UBLParty accounting_customer_party;
     std::optional<UBLPaymentMeans> payment_means;
     std::optional<UBLTaxTotal> tax_total;
+    // VAT accounting currency and the VAT total in it, for a document in another currency
+    // (the national rules want VAT in RON as well). Neither is written when absent.
+    std::optional<std::string> tax_currency_code;
+    std::optional<UBLTaxTotal> tax_currency_tax_total;
     std::optional<UBLLegalMonetaryTotal> legal_monetary_total;
     std::vector<UBLInvoiceLine> invoice_lines;
     std::optional<UBLBillingReference> billing_reference;

@@ -10,6 +10,8 @@
 namespace quorvel {
 namespace {
 
+constexpr const char* kRon = "RON";
+
 std::string field(const UBLPartyData& data, const std::string& key) {
     auto it = data.find(key);
     return it == data.end() ? std::string() : it->second;
@@ -75,7 +77,8 @@ efactura::UBLInvoice convert_to_ubl_invoice(const std::string& invoice_number, c
                                             const UBLPartyData& supplier_data, const UBLPartyData& customer_data,
                                             const std::string& payee_bank_iban, const std::string& invoice_type,
                                             const std::optional<std::string>& storno_of_invoice_number,
-                                            const std::optional<efactura::Date>& storno_of_invoice_issue_date) {
+                                            const std::optional<efactura::Date>& storno_of_invoice_issue_date,
+                                            const std::optional<efactura::Decimal>& vat_in_ron) {
     efactura::UBLInvoice ubl;
     ubl.invoice_number = invoice_number;
     ubl.issue_date = issue_date;
@@ -131,6 +134,10 @@ efactura::UBLInvoice convert_to_ubl_invoice(const std::string& invoice_number, c
                              zero ? efactura::TaxCategoryCode::ZERO_RATED : efactura::TaxCategoryCode::STANDARD_RATE);
     }
     ubl.calculate_totals();
+    if (invoice_currency != kRon && vat_in_ron) {
+        ubl.tax_currency_code = kRon;
+        ubl.tax_currency_tax_total = efactura::UBLTaxTotal{{vat_in_ron->round_half_even(2), kRon}, {}};
+    }
     return ubl;
 }
 
@@ -167,13 +174,22 @@ efactura::UBLInvoice UBLInvoiceFileGenerator::to_ubl(const Invoice& invoice, con
 
     std::optional<efactura::Date> due;
     if (invoice.due_date) due = to_ubl_date(*invoice.due_date);
+    // The national rules want the VAT of an invoice in another currency declared in RON too.
+    std::optional<efactura::Decimal> vat_in_ron;
+    if (invoice.invoice_currency != kRon) {
+        const auto vat = invoice.total_vat_in_ron();
+        if (!vat)
+            throw std::invalid_argument("VAT in RON unknown for an invoice in " + invoice.invoice_currency +
+                                        " with prices in " + invoice.client_currency);
+        vat_in_ron = efactura::Decimal::parse(vat->to_string());
+    }
     std::optional<efactura::Date> storno_date;
     if (invoice.storno_of_invoice_issue_date) storno_date = to_ubl_date(*invoice.storno_of_invoice_issue_date);
 
     return convert_to_ubl_invoice(invoice.invoice_number, to_ubl_date(invoice.issue_date), due,
                                   invoice.invoice_currency, invoice.exchange_rate, items, invoice.client_currency,
                                   supplier, customer, bank_account.iban, std::string(to_string(invoice.invoice_type)),
-                                  invoice.storno_of_invoice_number, storno_date);
+                                  invoice.storno_of_invoice_number, storno_date, vat_in_ron);
 }
 
 bool UBLInvoiceFileGenerator::generate(const Invoice& invoice, const Business& company_info, const Client& client,

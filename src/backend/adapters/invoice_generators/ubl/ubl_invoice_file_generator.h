@@ -26,6 +26,8 @@ using UBLPartyData = std::map<std::string, std::string>;
 
 // Builds the UBL document of an invoice from plain values, totals calculated. Prices are
 // converted into the invoice currency when the line currency differs, four decimals, ties to even.
+// For an invoice not in RON, `vat_in_ron` (the invoice's VAT total in RON) is declared as the
+// VAT accounting currency's total; without it no tax currency is written.
 efactura::UBLInvoice convert_to_ubl_invoice(const std::string& invoice_number, const efactura::Date& issue_date,
                                             const std::optional<efactura::Date>& due_date,
                                             const std::string& invoice_currency, double exchange_rate,
@@ -35,7 +37,8 @@ efactura::UBLInvoice convert_to_ubl_invoice(const std::string& invoice_number, c
                                             const std::string& invoice_type = "INVOICE",
                                             const std::optional<std::string>& storno_of_invoice_number = std::nullopt,
                                             const std::optional<efactura::Date>& storno_of_invoice_issue_date =
-                                                std::nullopt);
+                                                std::nullopt,
+                                            const std::optional<efactura::Decimal>& vat_in_ron = std::nullopt);
 
 // The unit code of a unit as people write it ("hours" -> HUR); anything unknown is a piece.
 efactura::UnitCode ubl_unit_code(const std::string& unit);

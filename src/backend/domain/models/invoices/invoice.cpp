@@ -5,6 +5,8 @@
 namespace quorvel {
 namespace {
 
+constexpr std::string_view kRonCurrency = "RON";
+
 template <typename Amount>
 Decimal sum_rounded(const std::vector<InvoiceLineItem>& items, Amount amount) {
     Decimal sum;
@@ -62,6 +64,12 @@ Decimal Invoice::total_amount() const {
 Decimal Invoice::converted(const Decimal& amount) const {
     if (client_currency == invoice_currency) return amount;
     return as_stored_amount(round_money(amount * Decimal::from_double(exchange_rate)));
+}
+
+std::optional<Decimal> Invoice::total_vat_in_ron() const {
+    if (invoice_currency == kRonCurrency) return total_vat_converted();
+    if (client_currency == kRonCurrency) return total_vat();
+    return std::nullopt;
 }
 
 }  // namespace quorvel

@@ -85,6 +85,9 @@ struct Invoice : InvoiceTagging<Invoice> {
     Decimal subtotal_converted() const { return converted(subtotal()); }
     Decimal total_vat_converted() const { return converted(total_vat()); }
     Decimal total_amount_converted() const { return converted(total_amount()); }
+    // VAT is accounted in RON whatever the invoice currency. Known when the invoice is in RON
+    // or its line prices are; absent when neither currency is RON (no RON rate on the invoice).
+    std::optional<Decimal> total_vat_in_ron() const;
 
 private:
     Decimal converted(const Decimal& amount) const;
