@@ -58,38 +58,33 @@ TEST_P(UBLInvoiceValidationTest, WrittenFilePassesTheNationalRules) {
     EXPECT_NE(output.find(": OK"), std::string::npos) << output;
 }
 
-// The shape a supplier without VAT code used to get (an empty VAT id and no fiscal code) is
-// refused by the national rules; the sample above with the fiscal code passes.
-TEST(UBLInvoiceValidationRegressionTest, NonVatPayerWithEmptyVatIdIsRejected) {
+// Shapes the writer used to produce, each refused by a national rule; the samples above pass.
+TEST(UBLInvoiceValidationRegressionTest, OldShapesAreRejectedByTheirRule) {
     SKIP_WITHOUT_VALIDATOR();
-    auto invoice = sample_invoices::non_vat_payer();
-    auto& supplier = invoice.accounting_supplier_party;
-    supplier.party_tax_scheme = efactura::UBLPartyTaxScheme{"", {}};
-    supplier.party_legal_entity.company_id.reset();
+    struct Case {
+        const char* name;
+        efactura::UBLInvoice invoice;
+        const char* rule;
+    };
+    // A supplier without VAT code: an empty VAT id and no fiscal code.
+    auto non_vat = sample_invoices::non_vat_payer();
+    non_vat.accounting_supplier_party.party_tax_scheme = efactura::UBLPartyTaxScheme{"", {}};
+    non_vat.accounting_supplier_party.party_legal_entity.company_id.reset();
+    // A document in EUR without its VAT in RON.
+    auto in_eur = sample_invoices::issued_in_eur();
+    in_eur.tax_currency_code.reset();
+    in_eur.tax_currency_tax_total.reset();
+    const Case cases[] = {{"old_non_vat_shape", non_vat, "BR-RO-065"}, {"eur_without_ron_vat", in_eur, "BR-RO-030"}};
+
     quorvel::testing::TempDir dir;
-    auto file = dir.path() / "old_non_vat_shape.xml";
-    ASSERT_TRUE(efactura::UBLInvoiceGenerator().generate(invoice, file));
-
-    auto [status, output] = validate(file);
-    if (status == 2) GTEST_SKIP() << output;
-    EXPECT_EQ(status, 1) << output;
-    EXPECT_NE(output.find("BR-RO-065"), std::string::npos) << output;
-}
-
-// A document in EUR without its VAT in RON breaks the national rule BR-RO-030.
-TEST(UBLInvoiceValidationRegressionTest, InvoiceInEurWithoutTaxCurrencyIsRejected) {
-    SKIP_WITHOUT_VALIDATOR();
-    auto invoice = sample_invoices::issued_in_eur();
-    invoice.tax_currency_code.reset();
-    invoice.tax_currency_tax_total.reset();
-    quorvel::testing::TempDir dir;
-    auto file = dir.path() / "eur_without_ron_vat.xml";
-    ASSERT_TRUE(efactura::UBLInvoiceGenerator().generate(invoice, file));
-
-    auto [status, output] = validate(file);
-    if (status == 2) GTEST_SKIP() << output;
-    EXPECT_EQ(status, 1) << output;
-    EXPECT_NE(output.find("BR-RO-030"), std::string::npos) << output;
+    for (const auto& c : cases) {
+        auto file = dir.path() / (std::string(c.name) + ".xml");
+        ASSERT_TRUE(efactura::UBLInvoiceGenerator().generate(c.invoice, file)) << c.name;
+        auto [status, output] = validate(file);
+        if (status == 2) GTEST_SKIP() << output;
+        EXPECT_EQ(status, 1) << c.name << "\n" << output;
+        EXPECT_NE(output.find(c.rule), std::string::npos) << c.name << "\n" << output;
+    }
 }
 
 }  // namespace
