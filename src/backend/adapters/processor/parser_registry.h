@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "adapters/processor/bank_statement_parser.h"
+#include "domain/interfaces/i_statement_parser_registry.h"
 
 namespace quorvel {
 
 // The statement parsers in registration order, which is also the order detection tries them.
-class ParserRegistry {
+class ParserRegistry : public IStatementParserRegistry {
 public:
     // Appends the parser; a name registered twice is kept twice.
     void register_parser(std::unique_ptr<BankStatementParser> parser);
@@ -21,10 +21,10 @@ public:
     // when none does.
     const BankStatementParser* get_parser_for_file(
         const std::filesystem::path& file_path,
-        const std::optional<std::vector<std::string>>& allowed_names = std::nullopt) const;
+        const std::optional<std::vector<std::string>>& allowed_names = std::nullopt) const override;
 
-    const BankStatementParser* get_parser_by_name(const std::string& parser_name) const;
-    std::vector<std::string> list_parsers() const;
+    const BankStatementParser* get_parser_by_name(const std::string& parser_name) const override;
+    std::vector<std::string> list_parsers() const override;
     std::size_t count() const { return parsers_.size(); }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "adapters/processor/bank_statement_parser.h"
+#include "domain/interfaces/bank_statement_parser.h"
 
 namespace quorvel {
 

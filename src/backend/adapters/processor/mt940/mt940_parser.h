@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "adapters/processor/bank_statement_parser.h"
+#include "domain/interfaces/bank_statement_parser.h"
 
 namespace quorvel {
 

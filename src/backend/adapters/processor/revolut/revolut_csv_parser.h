@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "adapters/processor/bank_statement_parser.h"
+#include "domain/interfaces/bank_statement_parser.h"
 
 namespace quorvel {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "adapters/processor/parser_registry.h"
+#include "domain/interfaces/i_statement_parser_registry.h"
 #include "application/commands/transactions/import_statement_transactions_command.h"
 #include "application/stores/document_store.h"
 #include "common/json.h"
@@ -30,7 +30,7 @@ public:
     UploadStatementDocumentCommandHandler(DocumentStore store, std::unique_ptr<IBankAccountRepository> accounts,
                                           std::unique_ptr<IBankStatementImportRepository> imports,
                                           ImportStatementTransactionsCommandHandler importer,
-                                          const ParserRegistry& parsers)
+                                          const IStatementParserRegistry& parsers)
         : store_(std::move(store)),
           accounts_(std::move(accounts)),
           imports_(std::move(imports)),
@@ -45,7 +45,7 @@ private:
     std::unique_ptr<IBankAccountRepository> accounts_;
     std::unique_ptr<IBankStatementImportRepository> imports_;
     ImportStatementTransactionsCommandHandler importer_;
-    const ParserRegistry& parsers_;
+    const IStatementParserRegistry& parsers_;
 };
 
 }  // namespace quorvel

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "adapters/processor/parser_registry.h"
+#include "domain/interfaces/i_statement_parser_registry.h"
 #include "application/stores/document_store.h"
 #include "common/json.h"
 #include "domain/interfaces/i_bank_statement_import_repository.h"
@@ -41,7 +41,7 @@ class ImportStatementTransactionsCommandHandler {
 public:
     ImportStatementTransactionsCommandHandler(DocumentStore store, std::unique_ptr<ITransactionRepository> transactions,
                                               std::unique_ptr<IBankStatementImportRepository> imports,
-                                              const ParserRegistry& parsers)
+                                              const IStatementParserRegistry& parsers)
         : store_(std::move(store)),
           transactions_(std::move(transactions)),
           imports_(std::move(imports)),
@@ -53,7 +53,7 @@ private:
     DocumentStore store_;
     std::unique_ptr<ITransactionRepository> transactions_;
     std::unique_ptr<IBankStatementImportRepository> imports_;
-    const ParserRegistry& parsers_;
+    const IStatementParserRegistry& parsers_;
 };
 
 }  // namespace quorvel
