@@ -71,7 +71,7 @@ std::optional<LocalDateTime> LocalDateTime::parse_date(const std::string& text) 
 std::optional<LocalDateTime> LocalDateTime::parse(const std::string& text) {
     auto t = parse_date(text.substr(0, 10));
     if (!t || text.size() == 10) return t;
-    if (text[10] != 'T' && text[10] != ' ') return std::nullopt;
+    if (text[10] != 'T' && text[10] != 't' && text[10] != ' ') return std::nullopt;
     size_t pos = 11;
     if (!digits(text, pos, 2, t->hour) || text.size() < pos + 5 || text[pos + 2] != ':' ||
         !digits(text, pos + 3, 2, t->minute))
@@ -80,7 +80,7 @@ std::optional<LocalDateTime> LocalDateTime::parse(const std::string& text) {
     if (pos < text.size() && text[pos] == ':') {
         if (!digits(text, pos + 1, 2, t->second)) return std::nullopt;
         pos += 3;
-        if (pos < text.size() && text[pos] == '.') {
+        if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
             ++pos;
             int frac = 0, n = 0;
             while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
@@ -111,6 +111,11 @@ LocalDateTime LocalDateTime::now() {
     t.second = tm.tm_sec;
     t.microsecond = static_cast<int>(us % 1'000'000);
     return t;
+}
+
+long long LocalDateTime::wall_clock_micros() const {
+    const long long secs = days_from_civil(year, month, day) * 86'400LL + hour * 3'600LL + minute * 60LL + second;
+    return secs * 1'000'000LL + microsecond;
 }
 
 LocalDateTime LocalDateTime::plus_days(int days) const {

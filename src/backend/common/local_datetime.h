@@ -15,10 +15,14 @@ struct LocalDateTime {
     static std::optional<LocalDateTime> from_date(int year, int month, int day);
     // Exactly "YYYY-MM-DD", a real calendar day; midnight of it.
     static std::optional<LocalDateTime> parse_date(const std::string& text);
-    // "YYYY-MM-DD", or that followed by "T" or a space and HH:MM[:SS[.ffffff]].
+    // "YYYY-MM-DD", or that followed by "T" (either case) or a space and HH:MM[:SS[.f...]];
+    // the fraction may follow "." or ",", digits past the sixth are dropped.
     static std::optional<LocalDateTime> parse(const std::string& text);
     // The current local time.
     static LocalDateTime now();
+
+    // Microseconds since 1970-01-01 00:00 of the wall-clock value.
+    long long wall_clock_micros() const;
 
     // Same time of day, `days` calendar days later (earlier when negative).
     LocalDateTime plus_days(int days) const;

@@ -1,57 +1,46 @@
 #include "domain/models/client_contracts/contract_date_time.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <stdexcept>
+
+#include "common/local_datetime.h"
 
 namespace quorvel {
 namespace {
 
-bool read_digits(const std::string& s, size_t& pos, size_t count, int& out) {
-    if (pos + count > s.size()) return false;
-    int v = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const char c = s[pos + i];
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
+// "+HH", "+HHMM" or "+HH:MM" (or with "-") as minutes east of UTC.
+std::optional<int> parse_offset(const std::string& text) {
+    const int sign = text[0] == '-' ? -1 : 1;
+    std::string digits;
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (text[i] == ':' && i == 3) continue;
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        digits += text[i];
     }
-    pos += count;
-    out = v;
-    return true;
+    if (digits.size() != 2 && digits.size() != 4) return std::nullopt;
+    if (digits.size() == 2 && text.size() != 3) return std::nullopt;
+    const int hours = std::stoi(digits.substr(0, 2));
+    const int minutes = digits.size() == 4 ? std::stoi(digits.substr(2)) : 0;
+    if (hours > 23 || minutes > 59) return std::nullopt;
+    return sign * (hours * 60 + minutes);
 }
 
-bool is_leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int days_in_month(int y, int m) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && is_leap(y) ? 29 : kDays[m - 1];
+LocalDateTime wall_of(const ContractDateTime& t) {
+    return {t.year, t.month, t.day, t.hour, t.minute, t.second, t.microsecond};
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date.
-long long days_from_civil(int y, int m, int d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+ContractDateTime from_wall(const LocalDateTime& t, std::optional<int> offset_minutes) {
+    return {t.year, t.month, t.day, t.hour, t.minute, t.second, t.microsecond, offset_minutes};
 }
 
 std::string format(const ContractDateTime& t, bool zero_offset_as_z) {
-    char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                          t.minute, t.second);
-    std::string out(buf, static_cast<size_t>(n));
-    if (t.microsecond != 0) {
-        n = std::snprintf(buf, sizeof buf, ".%06d", t.microsecond);
-        out.append(buf, static_cast<size_t>(n));
-    }
+    std::string out = wall_of(t).to_iso();
     if (t.offset_minutes) {
         const int off = *t.offset_minutes;
         if (off == 0 && zero_offset_as_z) return out + "Z";
         const int a = off < 0 ? -off : off;
-        n = std::snprintf(buf, sizeof buf, "%c%02d:%02d", off < 0 ? '-' : '+', a / 60, a % 60);
+        char buf[16];
+        const int n = std::snprintf(buf, sizeof buf, "%c%02d:%02d", off < 0 ? '-' : '+', a / 60, a % 60);
         out.append(buf, static_cast<size_t>(n));
     }
     return out;
@@ -60,78 +49,26 @@ std::string format(const ContractDateTime& t, bool zero_offset_as_z) {
 }  // namespace
 
 std::optional<ContractDateTime> ContractDateTime::parse(const std::string& s) {
-    ContractDateTime r;
-    size_t p = 0;
-    auto expect = [&](char c) {
-        if (p >= s.size() || s[p] != c) return false;
-        ++p;
-        return true;
-    };
-    if (!read_digits(s, p, 4, r.year) || !expect('-') || !read_digits(s, p, 2, r.month) || !expect('-') ||
-        !read_digits(s, p, 2, r.day))
-        return std::nullopt;
-    if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > days_in_month(r.year, r.month) || r.year < 1)
-        return std::nullopt;
-    if (p == s.size()) return r;
-    if (s[p] != 'T' && s[p] != 't' && s[p] != ' ') return std::nullopt;
-    ++p;
-    if (!read_digits(s, p, 2, r.hour) || !expect(':') || !read_digits(s, p, 2, r.minute)) return std::nullopt;
-    if (p < s.size() && s[p] == ':') {
-        ++p;
-        if (!read_digits(s, p, 2, r.second)) return std::nullopt;
-        if (p < s.size() && (s[p] == '.' || s[p] == ',')) {
-            ++p;
-            const size_t start = p;
-            int micros = 0, digits = 0;
-            while (p < s.size() && s[p] >= '0' && s[p] <= '9') {
-                if (digits < 6) {
-                    micros = micros * 10 + (s[p] - '0');
-                    ++digits;
-                }
-                ++p;
-            }
-            if (p == start) return std::nullopt;
-            while (digits++ < 6) micros *= 10;
-            r.microsecond = micros;
+    // The offset, if any, follows the time of day; a bare date has none.
+    std::string wall = s;
+    std::optional<int> offset;
+    if (s.size() > 10) {
+        if (s.back() == 'Z' || s.back() == 'z') {
+            offset = 0;
+            wall = s.substr(0, s.size() - 1);
+        } else if (const auto sign = s.find_first_of("+-", 11); sign != std::string::npos) {
+            offset = parse_offset(s.substr(sign));
+            if (!offset) return std::nullopt;
+            wall = s.substr(0, sign);
         }
+        if (offset && wall.size() <= 10) return std::nullopt;
     }
-    if (r.hour > 23 || r.minute > 59 || r.second > 59) return std::nullopt;
-    if (p < s.size() && (s[p] == 'Z' || s[p] == 'z')) {
-        ++p;
-        r.offset_minutes = 0;
-    } else if (p < s.size() && (s[p] == '+' || s[p] == '-')) {
-        const int sign = s[p] == '-' ? -1 : 1;
-        ++p;
-        int oh = 0, om = 0;
-        if (!read_digits(s, p, 2, oh)) return std::nullopt;
-        if (p < s.size()) {
-            if (s[p] == ':') ++p;
-            if (!read_digits(s, p, 2, om)) return std::nullopt;
-        }
-        if (oh > 23 || om > 59) return std::nullopt;
-        r.offset_minutes = sign * (oh * 60 + om);
-    }
-    if (p != s.size()) return std::nullopt;
-    return r;
+    const auto t = LocalDateTime::parse(wall);
+    if (!t) return std::nullopt;
+    return from_wall(*t, offset);
 }
 
-ContractDateTime ContractDateTime::now_local() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto us = duration_cast<microseconds>(now.time_since_epoch()).count();
-    const std::time_t secs = static_cast<std::time_t>(us / 1'000'000);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    ContractDateTime r;
-    r.year = tm.tm_year + 1900;
-    r.month = tm.tm_mon + 1;
-    r.day = tm.tm_mday;
-    r.hour = tm.tm_hour;
-    r.minute = tm.tm_min;
-    r.second = tm.tm_sec;
-    r.microsecond = static_cast<int>(us % 1'000'000);
-    return r;
-}
+ContractDateTime ContractDateTime::now_local() { return from_wall(LocalDateTime::now(), std::nullopt); }
 
 ContractDateTime ContractDateTime::end_of_day() const {
     ContractDateTime r = *this;
@@ -145,10 +82,7 @@ ContractDateTime ContractDateTime::end_of_day() const {
 std::string ContractDateTime::to_iso() const { return format(*this, false); }
 std::string ContractDateTime::to_iso_z() const { return format(*this, true); }
 
-long long ContractDateTime::wall_clock_micros() const {
-    const long long secs = days_from_civil(year, month, day) * 86'400LL + hour * 3'600LL + minute * 60LL + second;
-    return secs * 1'000'000LL + microsecond;
-}
+long long ContractDateTime::wall_clock_micros() const { return wall_of(*this).wall_clock_micros(); }
 
 bool is_before(const ContractDateTime& a, const ContractDateTime& b) {
     if (a.has_offset() != b.has_offset())
