@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/files.h"
 #include "common/sha256.h"
 #include "persistence/database/sqlite.h"
 #include "support/test_server.h"
@@ -16,23 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::string run(const std::string& command) {
-    std::string out;
-    std::array<char, 4096> buf{};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    pclose(pipe);
-    return out;
-}
+using quorvel::testing::read_file;
+using quorvel::testing::command_output;
 
 // One server for the suite; each test makes its own invoice numbers.
 class InvoiceFilesApi : public ::testing::Test {
@@ -137,7 +123,7 @@ TEST_F(InvoiceFilesApi, GeneratingThePdfTwiceKeepsOneDocumentWithTheNewContent) 
     EXPECT_EQ(served.body, second_bytes);
 
     if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
-        const auto text = run("pdftotext '" + stored.string() + "' -");
+        const auto text = command_output("pdftotext '" + stored.string() + "' -");
         for (const char* value : {"F-1", "Atelier Digital SRL", "Client & <Exemplu> SA", "Dezvoltare „ăâîșț” & <api>",
                                   "33.335", "396.69", "RO49 AAAA 1B31 0075 9384 0000", "Alte note", "INGBROBU"})
             EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/files.h"
 #include "efactura/constants.h"
 #include "efactura/generator.h"
 #include "support/temp_dir.h"
@@ -13,6 +14,8 @@ using namespace efactura;
 using std::chrono::year;
 
 namespace {
+
+using quorvel::testing::read_file;
 
 UBLInvoice small_invoice() {
     UBLInvoice invoice;
@@ -120,13 +123,6 @@ const char* const kSmallInvoiceXml =
   </cac:InvoiceLine>
   <!--XML generat cu aplicatia simplificata ANAF ver.1.0.7-->
 </Invoice>)";
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

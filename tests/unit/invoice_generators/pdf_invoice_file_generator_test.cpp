@@ -4,25 +4,17 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "support/files.h"
 #include "adapters/invoice_generators/pdf/pdf_invoice_file_generator.h"
 #include "support/temp_dir.h"
 #include "unit/invoice_generators/invoice_fixtures.h"
 
 namespace {
 
+using quorvel::testing::command_output;
+
 using namespace quorvel;
 using namespace invoice_fixtures;
-
-std::string run(const std::string& command) {
-    std::string out;
-    std::array<char, 4096> buf{};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    pclose(pipe);
-    return out;
-}
 
 Invoice converted_invoice() {
     auto inv = invoice({InvoiceLineItem("Development", 10, 33.335, "hours", 0.19),
@@ -85,7 +77,7 @@ TEST(PdfInvoiceFileGenerator, WritesSearchableTextAndFailsCleanlyWithoutFonts) {
     auto cl = client();
     cl.name = "Țară & <Fiii> SRL";
     ASSERT_TRUE(generator.generate(converted_invoice(), vat_payer(), cl, account(), out));
-    const auto text = run("pdftotext '" + out + "' -");
+    const auto text = command_output("pdftotext '" + out + "' -");
     for (const char* value : {"INVOICE", "ADG-0001", "Atelier Digital SRL", "Țară & <Fiii> SRL", "33.335", "396.69",
                               "1 EUR = 4.9753 RON", "RO49 AAAA 1B31 0075 9384 0000", "Plata în 30 de zile",
                               "Wed, January 15th 2025", "10.0"})

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/files.h"
 #include "adapters/invoice_parsers/ubl_invoice_parser.h"
 #include "application/errors/errors.h"
 #include "common/json.h"
@@ -16,12 +17,7 @@ using quorvel::UBLInvoiceParser;
 
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using quorvel::testing::read_file;
 
 std::string invoice(const std::string& children) {
     return R"(<?xml version="1.0" encoding="UTF-8"?>

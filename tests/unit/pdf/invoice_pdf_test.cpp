@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/files.h"
 #include "adapters/invoice_generators/pdf/invoice_pdf_layout.h"
 #include "adapters/invoice_generators/pdf/pdf_formats.h"
 #include "common/runtime.h"
@@ -14,16 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    std::array<char, 4096> buf{};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    pclose(pipe);
-    return out;
-}
+using quorvel::testing::command_output;
 
 bool have_poppler() { return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdffonts >/dev/null 2>&1") == 0; }
 
@@ -130,7 +122,7 @@ protected:
             fs::copy_file(out, fs::path(keep) / (std::string(info->name()) + "-" + std::to_string(++renders_) + ".pdf"),
                           fs::copy_options::overwrite_existing);
         }
-        return run("pdftotext -layout '" + out.string() + "' -");
+        return command_output("pdftotext -layout '" + out.string() + "' -");
     }
     quorvel::testing::TempDir dir_;
     fs::path pdf_;
@@ -151,7 +143,7 @@ TEST_F(InvoicePdf, TextIsRealSearchableTextInEmbeddedPlexFonts) {
         << "only the supplier's line: a blank custom field is not shown";
     EXPECT_EQ(text.find("empty:"), std::string::npos);
     EXPECT_EQ(text.find("State:"), std::string::npos);
-    const std::string fonts = run("pdffonts '" + pdf_.string() + "'");
+    const std::string fonts = command_output("pdffonts '" + pdf_.string() + "'");
     for (const char* face : {"IBMPlexSans-Bold", "IBMPlexSans-Regular", "IBMPlexSans-Italic"})
         EXPECT_NE(fonts.find(face), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find(" no "), std::string::npos) << "every font embedded:\n" << fonts;
@@ -187,7 +179,7 @@ TEST_F(InvoicePdf, TitlesForProformaAndStorno) {
 
 TEST_F(InvoicePdf, TwoHundredLinesFlowOverPagesWithoutSplittingRows) {
     const std::string text = render(sample_invoice(200, true, false));
-    const std::string info = run("pdfinfo '" + pdf_.string() + "'");
+    const std::string info = command_output("pdfinfo '" + pdf_.string() + "'");
     const auto pages_at = info.find("Pages:");
     ASSERT_NE(pages_at, std::string::npos);
     EXPECT_GE(std::stoi(info.substr(pages_at + 6)), 4);
