@@ -94,7 +94,7 @@ public:
             t.bank_account_iban = f.account_number;
             batch.push_back(std::move(t));
             if (batch.size() == 50000) {
-                repo.save_batch(batch);
+                repo.save_batch(std::move(batch));
                 batch.clear();
             }
         }

@@ -22,7 +22,7 @@ class ITransactionRepository {
 public:
     virtual ~ITransactionRepository() = default;
     // All or nothing, committed at once; no duplicate check.
-    virtual std::vector<BankTransaction> save_batch(const std::vector<BankTransaction>& transactions) = 0;
+    virtual std::vector<BankTransaction> save_batch(std::vector<BankTransaction> transactions) = 0;
     // Returns the stored transaction of the same hash instead of inserting a second one.
     virtual BankTransaction save(const BankTransaction& transaction) = 0;
     virtual std::optional<BankTransaction> get_by_id(std::int64_t id) = 0;

@@ -31,6 +31,8 @@ Connection::Connection(const std::filesystem::path& path, OpenMode mode) : path_
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     exec("PRAGMA foreign_keys=ON");
+    // Large imports touch many index pages; the 2 MiB default cache re-reads them from disk.
+    exec("PRAGMA cache_size=-32768");
     if (mode == OpenMode::ReadWrite) {
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");

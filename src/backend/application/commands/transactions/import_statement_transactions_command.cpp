@@ -61,10 +61,12 @@ ImportResultDTO ImportStatementTransactionsCommandHandler::handle(const ImportSt
         t.bank_account_iban = command.bank_account_iban;
         t.import_date = import_date;
     }
-    const auto stored = transactions_->save_batch(parsed);
+    const std::size_t total_parsed = parsed.size();
+    const std::string first_date = parsed.empty() ? std::string() : parsed.front().processing_date;
+    const auto stored = transactions_->save_batch(std::move(parsed));
 
     ImportResultDTO result;
-    result.total_parsed = static_cast<std::int64_t>(parsed.size());
+    result.total_parsed = static_cast<std::int64_t>(total_parsed);
     result.new_imported = static_cast<std::int64_t>(stored.size());
     result.duplicates_skipped = result.total_parsed - result.new_imported;
     result.statement_id = *doc->id;
@@ -72,13 +74,13 @@ ImportResultDTO ImportStatementTransactionsCommandHandler::handle(const ImportSt
     result.parser_used = parser->get_parser_name();
     result.bank_account_iban = command.bank_account_iban;
 
-    if (command.bank_account_iban && !parsed.empty()) {
+    if (command.bank_account_iban && total_parsed > 0) {
         try {
             std::string lowered = result.parser_used;
             std::transform(lowered.begin(), lowered.end(), lowered.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             RecordStatementImportCommandHandler(*imports_).handle(
-                {*command.bank_account_iban, extract_month_year(parsed.front().processing_date),
+                {*command.bank_account_iban, extract_month_year(first_date),
                  lowered.find("mt940") != std::string::npos ? "mt940" : "csv", "file", *doc->id,
                  result.total_parsed, result.parser_used});
         } catch (const std::exception& e) {

@@ -60,7 +60,7 @@ std::optional<std::int64_t> TransactionRepository::account_id_for(const std::opt
     return stmt.get_int(0);
 }
 
-std::vector<BankTransaction> TransactionRepository::insert_all(const std::vector<BankTransaction>& transactions) {
+std::vector<BankTransaction> TransactionRepository::insert_all(std::vector<BankTransaction> transactions) {
     std::vector<BankTransaction> stored;
     stored.reserve(transactions.size());
     if (transactions.empty()) return stored;
@@ -74,7 +74,7 @@ std::vector<BankTransaction> TransactionRepository::insert_all(const std::vector
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     auto insert_tag = session_.prepare(
         "INSERT INTO transaction_tags (transaction_id, tag, created_at, updated_at) VALUES (?, ?, ?, ?)");
-    for (const auto& t : transactions) {
+    for (auto& t : transactions) {
         const std::string iban = t.bank_account_iban.value_or("");
         auto found = account_ids.find(iban);
         if (found == account_ids.end()) found = account_ids.emplace(iban, account_id_for(iban)).first;
@@ -86,7 +86,7 @@ std::vector<BankTransaction> TransactionRepository::insert_all(const std::vector
                       t.beneficiary_account, t.beneficiary_bank, t.counterpart_cui, t.transaction_details,
                       t.intermediate_balance, t.notes, t.category_id, t.source_statement_id, import_date, now, now)
             .run();
-        BankTransaction out = t;
+        BankTransaction out = std::move(t);
         out.id = session_.last_insert_rowid();
         out.import_date = import_date;
         out.created_at = now;
@@ -94,7 +94,7 @@ std::vector<BankTransaction> TransactionRepository::insert_all(const std::vector
         out.document_ids.clear();
         out.linked_invoices.clear();
         out.bank_account_iban = found->second ? std::optional<std::string>(iban) : std::nullopt;
-        for (const auto& tag : t.tags) {
+        for (const auto& tag : out.tags) {
             insert_tag.reset();
             insert_tag.bind_all(*out.id, tag, now, now).run();
         }
@@ -103,14 +103,14 @@ std::vector<BankTransaction> TransactionRepository::insert_all(const std::vector
     return stored;
 }
 
-std::vector<BankTransaction> TransactionRepository::save_batch(const std::vector<BankTransaction>& transactions) {
+std::vector<BankTransaction> TransactionRepository::save_batch(std::vector<BankTransaction> transactions) {
     if (transactions.empty()) return {};
     // A savepoint keeps the batch whole: a failure halfway leaves none of its rows behind,
     // whatever else the request's transaction holds.
     session_.exec("SAVEPOINT save_batch");
     std::vector<BankTransaction> stored;
     try {
-        stored = insert_all(transactions);
+        stored = insert_all(std::move(transactions));
         session_.exec("RELEASE SAVEPOINT save_batch");
     } catch (...) {
         try {

@@ -11,7 +11,7 @@ class TransactionRepository : public ITransactionRepository {
 public:
     explicit TransactionRepository(db::Session& session) : session_(session) {}
 
-    std::vector<BankTransaction> save_batch(const std::vector<BankTransaction>& transactions) override;
+    std::vector<BankTransaction> save_batch(std::vector<BankTransaction> transactions) override;
     BankTransaction save(const BankTransaction& transaction) override;
     std::optional<BankTransaction> get_by_id(std::int64_t id) override;
     std::optional<BankTransaction> get_by_hash(const std::string& hash) override;
@@ -34,7 +34,7 @@ public:
 private:
     std::optional<std::int64_t> account_id_for(const std::optional<std::string>& iban);
     // Inserts rows and tags without committing; the caller decides.
-    std::vector<BankTransaction> insert_all(const std::vector<BankTransaction>& transactions);
+    std::vector<BankTransaction> insert_all(std::vector<BankTransaction> transactions);
     std::vector<BankTransaction> list_where(const std::string& where, const std::optional<std::string>& bind,
                                             const TransactionListFilter& filter);
     // Fills tags, documents, links and IBAN for the whole page, one query per kind.
