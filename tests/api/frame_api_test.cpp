@@ -100,7 +100,9 @@ TEST_F(Frame, ForeignHostOrOriginIsForbidden) {
         auto res = server_->request(c.method, "/api/businesses", post ? R"({"name":"Guarded"})" : "",
                                     "application/json", c.headers);
         EXPECT_EQ(res.status, c.status) << c.method << " " << (c.headers.empty() ? "" : c.headers.begin()->second);
-        if (c.status == 403) EXPECT_EQ(res.json_body(), (json{{"detail", "Forbidden"}}));
+        if (c.status == 403) {
+            EXPECT_EQ(res.json_body(), (json{{"detail", "Forbidden"}}));
+        }
     }
     // Nothing forbidden was written.
     int guarded = 0;

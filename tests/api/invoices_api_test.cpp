@@ -449,7 +449,9 @@ TEST_F(InvoicesApi, PatchRefusals) {
     for (const auto& k : cases) {
         auto res = server().patch(k.path, k.body);
         EXPECT_EQ(res.status, k.status) << k.name << ": " << res.body;
-        if (!k.detail.empty()) EXPECT_EQ(res.json_body()["detail"], k.detail) << k.name;
+        if (!k.detail.empty()) {
+            EXPECT_EQ(res.json_body()["detail"], k.detail) << k.name;
+        }
     }
     EXPECT_EQ(server().get(path).json_body()["total_amount"], 1011.5);
 

@@ -45,7 +45,9 @@ TEST(Router, MatchesByMethodAndMostSpecificPath) {
     for (const auto& c : cases) {
         RouteMatch m;
         EXPECT_EQ(r.match(c.method, c.path, m), c.outcome) << c.method << " " << c.path;
-        if (c.pattern != nullptr && m.route != nullptr) EXPECT_EQ(m.route->pattern, c.pattern) << c.path;
+        if (c.pattern != nullptr && m.route != nullptr) {
+            EXPECT_EQ(m.route->pattern, c.pattern) << c.path;
+        }
     }
 }
 

@@ -76,7 +76,9 @@ TEST_F(ClientsApi, ContractRequestsOutOfTheirRulesAnswer422) {
         else body[c.field] = c.value;
         auto res = server.post(contracts_path(client), body);
         EXPECT_EQ(res.status, 422) << c.field << "=" << c.value << ": " << res.body;
-        if (res.status == 422) EXPECT_EQ(res.json_body()["detail"][0]["loc"], (json{"body", c.field}));
+        if (res.status == 422) {
+            EXPECT_EQ(res.json_body()["detail"][0]["loc"], (json{"body", c.field}));
+        }
     }
     // 255 characters, counted as characters rather than bytes, is fine.
     json body = valid;
@@ -115,7 +117,9 @@ TEST_F(ClientsApi, ContractRuleChecksAnswer400) {
         body.update(c.fields);
         auto res = server.post(contracts_path(client), body);
         EXPECT_EQ(res.status, c.status) << c.fields << ": " << res.body;
-        if (!c.detail.empty()) EXPECT_EQ(res.json_body()["detail"], c.detail) << c.fields;
+        if (!c.detail.empty()) {
+            EXPECT_EQ(res.json_body()["detail"], c.detail) << c.fields;
+        }
     }
     EXPECT_EQ(query_one("SELECT COUNT(*) FROM client_contracts"), "1");
 

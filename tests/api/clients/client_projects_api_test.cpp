@@ -61,7 +61,9 @@ TEST_F(ClientsApi, ProjectChecksAnswer400And422) {
         const std::string path = c.method == "POST" ? projects_path(client) : projects_path(client) + "/" + cid(id);
         auto res = c.method == "POST" ? server.post(path, c.body) : server.put(path, c.body);
         EXPECT_EQ(res.status, c.status) << c.method << " " << c.body << ": " << res.body;
-        if (!c.detail.empty()) EXPECT_EQ(res.json_body()["detail"], c.detail);
+        if (!c.detail.empty()) {
+            EXPECT_EQ(res.json_body()["detail"], c.detail);
+        }
     }
     EXPECT_EQ(server.get(projects_path(client) + "/" + cid(id)).json_body()["name"], "Alpha");
 

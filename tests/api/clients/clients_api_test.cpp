@@ -63,8 +63,11 @@ TEST_F(ClientsApi, CreateRefusesBadValues) {
     for (const auto& c : cases) {
         auto res = server.post("/api/clients", c.body);
         EXPECT_EQ(res.status, c.status) << c.what << ": " << res.body;
-        if (!c.detail.empty()) EXPECT_EQ(res.json_body()["detail"], c.detail) << c.what;
-        else EXPECT_TRUE(res.json_body()["detail"].is_array()) << c.what;
+        if (!c.detail.empty()) {
+            EXPECT_EQ(res.json_body()["detail"], c.detail) << c.what;
+        } else {
+            EXPECT_TRUE(res.json_body()["detail"].is_array()) << c.what;
+        }
     }
     EXPECT_EQ(server.get("/api/clients").json_body()["clients"].size(), 0u);
 

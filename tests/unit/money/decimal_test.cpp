@@ -49,7 +49,9 @@ TEST(Decimal, FloatsEnterAsTheirShortestText) {
     };
     for (const auto& [value, text] : cases) {
         const Decimal d = Decimal::from_double(value);
-        if (text) EXPECT_EQ(d.to_string(), text);
+        if (text) {
+            EXPECT_EQ(d.to_string(), text);
+        }
         EXPECT_EQ(d.to_double(), value) << "does not read back";
     }
     EXPECT_THROW(Decimal::from_double(std::numeric_limits<double>::quiet_NaN()), std::invalid_argument);
