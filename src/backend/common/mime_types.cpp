@@ -5,6 +5,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "common/ascii.h"
+
 namespace quorvel {
 namespace {
 
@@ -29,8 +31,7 @@ std::optional<std::string> guess_mime_type(const std::string& filename) {
     auto dot = filename.rfind('.');
     auto slash = filename.find_last_of("/\\");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
-    std::string ext = filename.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string ext = ascii_lower(filename.substr(dot + 1));
     auto it = table.find(ext);
     if (it == table.end()) return std::nullopt;
     return it->second;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "application/errors/errors.h"
+#include "common/ascii.h"
 #include "common/mime_types.h"
 #include "common/sha256.h"
 
@@ -10,8 +11,7 @@ namespace quorvel {
 
 std::string mime_type_for(const std::string& filename) {
     if (auto known = guess_mime_type(filename)) return *known;
-    std::string ext = file_type_of(filename);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string ext = ascii_lower(file_type_of(filename));
     if (ext == "xml") return "application/xml";
     if (ext == "pdf") return "application/pdf";
     if (ext == "html") return "text/html";

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "common/ascii.h"
 #include "common/log.h"
 #include "efactura/generator.h"
 
@@ -19,11 +20,6 @@ std::string field(const UBLPartyData& data, const std::string& key) {
 
 bool is_blank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
 }
 
 std::string without_blanks(const std::string& text) {
@@ -63,7 +59,7 @@ efactura::Date to_ubl_date(const LocalDateTime& value) {
 }  // namespace
 
 efactura::UnitCode ubl_unit_code(const std::string& unit) {
-    const std::string u = lower(unit);
+    const std::string u = ascii_lower(unit);
     if (u == "hours" || u == "hour" || u == "h") return efactura::UnitCode::HOUR;
     if (u == "days" || u == "day") return efactura::UnitCode::DAY;
     if (u == "service" || u == "services") return efactura::UnitCode::SERVICE;

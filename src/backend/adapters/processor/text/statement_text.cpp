@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "application/errors/errors.h"
+#include "common/ascii.h"
 
 namespace quorvel::statement_text {
 namespace {
@@ -125,13 +126,7 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-std::string to_lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
+std::string to_lower_ascii(std::string_view text) { return ascii_lower(text); }
 
 std::optional<double> parse_decimal(std::string_view text) {
     text = trim(text);

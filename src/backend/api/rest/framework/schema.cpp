@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/ascii.h"
 #include "common/date.h"
 
 namespace quorvel::http {
@@ -44,7 +45,7 @@ bool parse_number_text(const std::string& text, double& out) {
 }
 
 std::optional<bool> parse_bool_text(std::string t) {
-    for (auto& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    t = ascii_lower(t);
     if (t == "true" || t == "1" || t == "yes" || t == "on" || t == "t" || t == "y") return true;
     if (t == "false" || t == "0" || t == "no" || t == "off" || t == "f" || t == "n") return false;
     return std::nullopt;

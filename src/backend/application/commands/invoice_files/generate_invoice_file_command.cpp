@@ -9,6 +9,7 @@
 
 #include "application/commands/invoice_files/invoice_file_formats.h"
 #include "application/errors/errors.h"
+#include "common/ascii.h"
 #include "common/sha256.h"
 #include "domain/services/invoice_file_naming_service.h"
 
@@ -44,11 +45,6 @@ std::string read_bytes(const fs::path& path) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
-}
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
 }
 
 }  // namespace
@@ -109,7 +105,7 @@ GenerateInvoiceFileDTO GenerateInvoiceFileCommandHandler::handle(const GenerateI
     const Document doc =
         store_.store_document(DocumentCategory::INVOICE, invoice->invoice_number, filename, content,
                               DocumentMetadata{{"invoice_id", static_cast<long long>(invoice->id)}, {"format", c.format}});
-    return {upper(c.format) + " file generated successfully", doc.file_path, invoice->invoice_number};
+    return {ascii_upper(c.format) + " file generated successfully", doc.file_path, invoice->invoice_number};
 }
 
 }  // namespace quorvel

@@ -2,11 +2,12 @@
 
 #include "application/commands/statement_imports/record_statement_import_command.h"
 #include "application/errors/errors.h"
+#include "common/ascii.h"
 #include "common/log.h"
 #include "common/temp_file.h"
-#include "domain/services/document_path_builder.h"
 #include "domain/constants/bank_integrations.h"
 #include "domain/models/statement_import/bank_account_policy.h"
+#include "domain/services/document_path_builder.h"
 
 namespace quorvel {
 namespace {
@@ -63,10 +64,7 @@ json UploadStatementDocumentCommandHandler::handle(const UploadStatementDocument
 
     auto format = document_format_from_text(cmd.document_format);
     if (!format) {
-        std::string lowered = cmd.document_format;
-        for (char& c : lowered)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        throw HttpError(400, "Invalid document_format '" + lowered +
+        throw HttpError(400, "Invalid document_format '" + ascii_lower(cmd.document_format) +
                                  "'. Valid values: " + quoted_list(format_values({kDocumentFormats.begin(),
                                                                                   kDocumentFormats.end()})));
     }

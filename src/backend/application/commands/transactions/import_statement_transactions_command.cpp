@@ -4,6 +4,7 @@
 
 #include "application/commands/statement_imports/record_statement_import_command.h"
 #include "application/errors/errors.h"
+#include "common/ascii.h"
 #include "common/clock.h"
 #include "common/log.h"
 #include "common/temp_file.h"
@@ -76,12 +77,9 @@ ImportResultDTO ImportStatementTransactionsCommandHandler::handle(const ImportSt
 
     if (command.bank_account_iban && total_parsed > 0) {
         try {
-            std::string lowered = result.parser_used;
-            std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             RecordStatementImportCommandHandler(*imports_).handle(
                 {*command.bank_account_iban, extract_month_year(first_date),
-                 lowered.find("mt940") != std::string::npos ? "mt940" : "csv", "file", *doc->id,
+                 ascii_lower(result.parser_used).find("mt940") != std::string::npos ? "mt940" : "csv", "file", *doc->id,
                  result.total_parsed, result.parser_used});
         } catch (const std::exception& e) {
             log::error(std::string("Failed to record import tracking: ") + e.what());

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "application/errors/errors.h"
+#include "common/ascii.h"
 #include "domain/models/statement_import/bank_account_policy.h"
 
 namespace quorvel {
@@ -15,12 +16,6 @@ namespace {
 template <typename T>
 json nullable(const std::optional<T>& value) {
     return value ? json(*value) : json(nullptr);
-}
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 }  // namespace
@@ -174,7 +169,7 @@ StatementPdfDTO GetStatementPdfQueryHandler::handle(const GetStatementPdfQuery& 
     if (row->document_type != "pdf" || !row->document_id) throw HttpError(404, "No PDF attached to this import");
     auto doc = store_.documents().get_by_id(*row->document_id);
     if (!doc) throw HttpError(404, "PDF document not found");
-    const std::string name = lower(doc->filename);
+    const std::string name = ascii_lower(doc->filename);
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".pdf") != 0)
         throw HttpError(400, "Document " + std::to_string(*row->document_id) +
                                  " is not a PDF (filename: " + doc->filename + ")");

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/ascii.h"
+
+
 namespace quorvel {
 
 // The kinds of statement document a bank account can receive.
@@ -25,10 +28,7 @@ constexpr std::string_view document_format_value(DocumentFormat format) {
 
 // A request's format text is lower-cased, then must equal one of the values exactly.
 inline std::optional<DocumentFormat> document_format_from_text(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string lowered = ascii_lower(text);
     for (auto format : kDocumentFormats) {
         if (document_format_value(format) == lowered) return format;
     }
