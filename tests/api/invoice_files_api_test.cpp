@@ -210,6 +210,27 @@ TEST_F(InvoiceFilesApi, XmlOfAnInvoiceNotInRonStatesItsVatInRon) {
     EXPECT_EQ(generate(all_eur, "pdf").status, 200);
 }
 
+TEST_F(InvoiceFilesApi, XmlNamesTheDataTheNationalSystemRequires) {
+    auto person = server().post("/api/clients", {{"name", "Ion Ionescu"}, {"address", ""}, {"county", "Cluj"}});
+    ASSERT_EQ(person.status, 200) << person.body;
+    const auto person_id = person.json_body()["id"].get<int64_t>();
+    const auto id = create_invoice("F-40", "RO49 AAAA 1B31 0075 9384 0000", json::object(), person_id);
+    auto res = generate(id, "xml");
+    EXPECT_EQ(res.status, 400) << res.body;
+    EXPECT_EQ(res.json_body()["detail"],
+              "Cannot generate the e-Factura XML: the national system requires the client's address, the client's "
+              "\"CUI\" field (a person's CNP, or 0000000000000 when it is not known).");
+    EXPECT_TRUE(document_rows("F-40").empty());
+
+    // Filled in, the same invoice's XML is written.
+    auto fixed = server().put("/api/clients/" + std::to_string(person_id),
+                              {{"name", "Ion Ionescu"}, {"address", "Str. Florilor 3"}, {"county", "Cluj"},
+                               {"city", "Cluj-Napoca"}, {"custom_fields", {{"CUI", "0000000000000"}}}});
+    ASSERT_EQ(fixed.status, 200) << fixed.body;
+    EXPECT_EQ(generate(id, "xml").status, 200);
+    EXPECT_EQ(generate(id, "pdf").status, 200);
+}
+
 TEST_F(InvoiceFilesApi, ServingErrors) {
     struct Case {
         std::string path;

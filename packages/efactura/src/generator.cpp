@@ -226,6 +226,7 @@ void invoice_line(XmlWriter& w, const UBLInvoiceLine& line) {
            {{"unitCode", std::string(value_of(line.invoiced_quantity.unit_code))}});
     amount(w, "cbc:LineExtensionAmount", line.line_extension_amount);
     w.open("cac:Item");
+    if (line.item.description) w.leaf("cbc:Description", *line.item.description);
     w.leaf("cbc:Name", line.item.name);
     const auto& category = line.item.classified_tax_category;
     tax_category(w, "cac:ClassifiedTaxCategory", category.id, category.percent, category.tax_scheme);

@@ -193,6 +193,15 @@ TEST(UBLInvoiceGeneratorTest, TaxCurrencyFollowsTheDocumentCurrencyAndGetsItsOwn
     EXPECT_TRUE(contains(xml, "<cbc:TaxAmount currencyID=\"EUR\">95.00</cbc:TaxAmount>")) << xml;
 }
 
+TEST(UBLInvoiceGeneratorTest, ItemDescriptionPrecedesItsName) {
+    auto invoice = small_invoice();
+    invoice.invoice_lines.front().item.description = "A longer text & more";
+    const std::string xml = UBLInvoiceGenerator::to_xml(invoice);
+    EXPECT_TRUE(contains(xml, "      <cbc:Description>A longer text &amp; more</cbc:Description>\n      <cbc:Name>"))
+        << xml;
+    EXPECT_FALSE(contains(UBLInvoiceGenerator::to_xml(small_invoice()), "cbc:Description"));
+}
+
 TEST(UBLInvoiceGeneratorTest, WithoutTotalsNoTotalElements) {
     auto invoice = small_invoice();
     invoice.tax_total.reset();

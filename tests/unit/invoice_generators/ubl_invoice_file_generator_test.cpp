@@ -83,6 +83,62 @@ TEST(UBLMapping, InvoiceNotInRonDeclaresItsVatInRon) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+TEST(UBLMapping, LongLineTextKeepsAHundredCharactersAsNameAndTheRestAsDescription) {
+    std::string text;
+    for (int i = 0; i < 150; ++i) text += "ă";  // two bytes each: characters are counted, not bytes
+    std::string very_long;
+    for (int i = 0; i < 250; ++i) very_long += static_cast<char>('a' + i % 26);
+    auto inv = invoice({InvoiceLineItem("Short", 1, 1, "unit", 0.19), InvoiceLineItem(text, 1, 1, "unit", 0.19),
+                        InvoiceLineItem(very_long, 1, 1, "unit", 0.19)});
+    const auto ubl = UBLInvoiceFileGenerator::to_ubl(inv, vat_payer(), client(), account());
+    ASSERT_EQ(ubl.invoice_lines.size(), 3u);
+    EXPECT_EQ(ubl.invoice_lines[0].item.name, "Short");
+    EXPECT_FALSE(ubl.invoice_lines[0].item.description.has_value());
+    EXPECT_EQ(ubl.invoice_lines[1].item.name, text.substr(0, 200));
+    EXPECT_EQ(ubl.invoice_lines[1].item.description, text);
+    EXPECT_EQ(ubl.invoice_lines[2].item.name, very_long.substr(0, 100));
+    EXPECT_EQ(ubl.invoice_lines[2].item.description, very_long.substr(0, 200));
+    EXPECT_TRUE(contains(efactura::UBLInvoiceGenerator::to_xml(ubl),
+                         "      <cbc:Description>" + text + "</cbc:Description>\n"
+                         "      <cbc:Name>" + text.substr(0, 200) + "</cbc:Name>\n"));
+}
+
+TEST(UBLMapping, MissingDataIsNamedBeforeAnyFileIsWritten) {
+    auto no_street = vat_payer();
+    no_street.address.address = " ";
+    auto no_fiscal_code = non_vat_payer();
+    no_fiscal_code.identifiers = RomanianBusinessIdentifiers{"RO", "F08/12/2021"};
+    auto bare_client = client();
+    bare_client.address = "";
+    bare_client.custom_fields.clear();
+    auto in_eur = invoice({InvoiceLineItem("X", 1, 1, "unit", 0.19)});
+    in_eur.invoice_currency = "EUR";
+    in_eur.client_currency = "EUR";
+    const auto ron = invoice({InvoiceLineItem("X", 1, 1, "unit", 0.19)});
+    struct Case {
+        const char* name;
+        Invoice inv;
+        Business business;
+        Client customer;
+        std::string expected;
+    };
+    const std::string prefix = "Cannot generate the e-Factura XML: the national system requires ";
+    const Case cases[] = {
+        {"complete", ron, vat_payer(), client(), ""},
+        {"non-VAT payer with its CUI", ron, non_vat_payer(), client(), ""},
+        {"no street", ron, no_street, client(), prefix + "the business's street address."},
+        {"no fiscal code", ron, no_fiscal_code, client(), prefix + "the business's fiscal code (CUI)."},
+        {"bare client", ron, vat_payer(), bare_client,
+         prefix + "the client's address, the client's \"CUI\" field (a person's CNP, or 0000000000000 when it is "
+                  "not known)."},
+        {"no RON rate", in_eur, vat_payer(), bare_client,
+         "Cannot generate the e-Factura XML of an invoice in EUR with prices in EUR: the VAT must also be stated "
+         "in RON and the invoice has no RON rate. Issue the invoice in RON, or with prices in RON."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UBLInvoiceFileGenerator().missing_data(c.inv, c.business, c.customer), c.expected) << c.name;
+}
+
 TEST(UBLMapping, PriceIsRoundedToFourPlacesTiesToEven) {
     auto inv = invoice({InvoiceLineItem("A", 1, 0.00005, "unit", 0.19), InvoiceLineItem("B", 1, 0.00015, "unit", 0.19)});
     const auto xml = xml_of(inv);
@@ -246,7 +302,10 @@ TEST(UBLMappingValidation, EveryWrittenShapePassesTheNationalRules) {
     texts_client.name = "Tom & Jerry <Design> SRL";
     texts_client.address = "Str. Ștefan cel Mare 1 & 2 <bl. A>";
 
+    std::string long_text;
+    for (int i = 0; i < 30; ++i) long_text += "Dezvoltare ";
     const std::vector<ValidationCase> cases = {
+        {"long_line_text", write(invoice({InvoiceLineItem(long_text, 1, 10, "unit", 0.19)}))},
         {"vat_19", write(invoice({InvoiceLineItem("Dezvoltare", 10, 150, "hours", 0.19),
                                   InvoiceLineItem("Consultanță", 2, 400, "days", 0.19)}))},
         {"mixed_rates", write(invoice({InvoiceLineItem("Software", 3, 99.99, "pcs", 0.19),

@@ -98,6 +98,8 @@ struct UBLClassifiedTaxCategory {
 };
 
 struct UBLItem {
+    // The longer text of the item, written before its name when set.
+    std::optional<std::string> description;
     std::string name;
     UBLClassifiedTaxCategory classified_tax_category;
 };

@@ -16,6 +16,9 @@ public:
     // True when the file was written to `output_path`; false on any failure, which is logged.
     virtual bool generate(const Invoice& invoice, const Business& company_info, const Client& client,
                           const BankAccount& bank_account, const std::string& output_path) = 0;
+    // Why the format cannot be produced from these records (data it needs and they lack), as
+    // text for the user; empty when nothing stands in the way.
+    virtual std::string missing_data(const Invoice&, const Business&, const Client&) const { return {}; }
     // The format's file extension without the dot: "pdf", "xml".
     virtual std::string get_file_extension() const = 0;
 };

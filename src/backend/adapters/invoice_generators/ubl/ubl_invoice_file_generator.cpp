@@ -38,6 +38,21 @@ std::string bare_fiscal_code(const std::string& cui) {
     return code;
 }
 
+// At most `limit` characters of UTF-8 text, cut between characters.
+std::string first_characters(const std::string& text, std::size_t limit) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80 && count++ == limit) return text.substr(0, i);
+    }
+    return text;
+}
+
+// Item names are limited to 100 characters by the national rules; a longer text keeps its
+// first 100 as the name and goes, up to 200 characters, into the item description.
+constexpr std::size_t kItemNameLimit = 100;
+constexpr std::size_t kItemDescriptionLimit = 200;
+
 // Bucharest addresses carry their sector as the city ("SECTOR3"); other cities stay as written.
 efactura::UBLPostalAddress postal_address(const std::string& street, const std::string& city,
                                           const std::string& county_text) {
@@ -125,9 +140,12 @@ efactura::UBLInvoice convert_to_ubl_invoice(const std::string& invoice_number, c
         price = price.round_half_even(4);
         const bool zero = item.vat_rate == 0.0;
         const efactura::Decimal percent = efactura::Decimal::from_double(item.vat_rate) * efactura::Decimal(100);
-        ubl.add_invoice_line(item.description, efactura::Decimal::from_double(item.quantity), price, ubl_unit_code(item.unit),
-                             percent,
-                             zero ? efactura::TaxCategoryCode::ZERO_RATED : efactura::TaxCategoryCode::STANDARD_RATE);
+        const std::string name = first_characters(item.description, kItemNameLimit);
+        auto& line = ubl.add_invoice_line(
+            name, efactura::Decimal::from_double(item.quantity), price, ubl_unit_code(item.unit), percent,
+            zero ? efactura::TaxCategoryCode::ZERO_RATED : efactura::TaxCategoryCode::STANDARD_RATE);
+        if (name.size() < item.description.size())
+            line.item.description = first_characters(item.description, kItemDescriptionLimit);
     }
     ubl.calculate_totals();
     if (invoice_currency != kRon && vat_in_ron) {
@@ -186,6 +204,27 @@ efactura::UBLInvoice UBLInvoiceFileGenerator::to_ubl(const Invoice& invoice, con
                                   invoice.invoice_currency, invoice.exchange_rate, items, invoice.client_currency,
                                   supplier, customer, bank_account.iban, std::string(to_string(invoice.invoice_type)),
                                   invoice.storno_of_invoice_number, storno_date, vat_in_ron);
+}
+
+std::string UBLInvoiceFileGenerator::missing_data(const Invoice& invoice, const Business& company_info,
+                                                  const Client& client) const {
+    if (invoice.invoice_currency != kRon && !invoice.total_vat_in_ron())
+        return "Cannot generate the e-Factura XML of an invoice in " + invoice.invoice_currency + " with prices in " +
+               invoice.client_currency +
+               ": the VAT must also be stated in RON and the invoice has no RON rate. "
+               "Issue the invoice in RON, or with prices in RON.";
+    std::vector<std::string> missing;
+    if (is_blank(company_info.address.address)) missing.emplace_back("the business's street address");
+    const auto* ids = std::get_if<RomanianBusinessIdentifiers>(&company_info.identifiers);
+    if (is_blank(company_info.vat_code) && (!ids || bare_fiscal_code(ids->cui).empty()))
+        missing.emplace_back("the business's fiscal code (CUI)");
+    if (is_blank(client.address)) missing.emplace_back("the client's address");
+    if (is_blank(client.custom_field("CUI").value_or("")))
+        missing.emplace_back("the client's \"CUI\" field (a person's CNP, or 0000000000000 when it is not known)");
+    if (missing.empty()) return {};
+    std::string text = "Cannot generate the e-Factura XML: the national system requires ";
+    for (std::size_t i = 0; i < missing.size(); ++i) text += (i == 0 ? "" : ", ") + missing[i];
+    return text + ".";
 }
 
 bool UBLInvoiceFileGenerator::generate(const Invoice& invoice, const Business& company_info, const Client& client,

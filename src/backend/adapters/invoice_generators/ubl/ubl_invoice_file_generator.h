@@ -48,6 +48,10 @@ class UBLInvoiceFileGenerator : public IInvoiceFileGenerator {
 public:
     bool generate(const Invoice& invoice, const Business& company_info, const Client& client,
                   const BankAccount& bank_account, const std::string& output_path) override;
+    // The national rules refuse a file without the VAT in RON, either party's street address,
+    // the seller's fiscal code or the buyer's identifier.
+    std::string missing_data(const Invoice& invoice, const Business& company_info,
+                             const Client& client) const override;
     std::string get_file_extension() const override { return "xml"; }
 
     // The UBL document of an invoice, as generate() writes it; throws on missing data.

@@ -75,13 +75,8 @@ GenerateInvoiceFileDTO GenerateInvoiceFileCommandHandler::handle(const GenerateI
         throw CompanyInfoNotSetError(
             "Company information is not set. Please fill in the business settings before generating invoice files.");
 
-    // The e-Factura XML must declare the VAT in RON too, which an invoice priced and issued in
-    // other currencies cannot tell.
-    if (c.format == "xml" && !invoice->total_vat_in_ron())
-        throw InvalidValueError("Cannot generate the e-Factura XML of an invoice in " + invoice->invoice_currency +
-                                " with prices in " + invoice->client_currency +
-                                ": the VAT must also be stated in RON and the invoice has no RON rate. "
-                                "Issue the invoice in RON, or with prices in RON.");
+    if (const std::string missing = generator->missing_data(*invoice, company_info, *client); !missing.empty())
+        throw InvalidValueError(missing);
     if (!invoice->bank_account_iban || invoice->bank_account_iban->empty())
         throw InvalidValueError(
             "Invoice has no bank account set. Please edit the invoice and select a bank account before generating.");
