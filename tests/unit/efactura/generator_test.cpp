@@ -32,11 +32,17 @@ UBLInvoice small_invoice() {
     return invoice;
 }
 
+// The root element with the UBL namespaces; the namespace names come from the library's constants.
+const std::string kRootOpen =
+    "<Invoice xmlns=\"" + std::string(UBLNamespace::INVOICE) + "\" xmlns:cbc=\"" + std::string(UBLNamespace::CBC) +
+    "\" xmlns:cac=\"" + std::string(UBLNamespace::CAC) + "\" xmlns:ns4=\"" + std::string(UBLNamespace::EXT) +
+    "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" +
+    std::string(UBLNamespace::INVOICE) + " http://docs.oasis-open.org/ubl/os-UBL-2.1/xsd/maindoc/UBL-Invoice-2.1.xsd\">";
+
 // Every byte of this file is fixed: declaration, attribute order, indentation, empty-element
 // tags, the closing comment and no line break after the root end tag.
-const char* const kSmallInvoiceXml =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2" xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2" xmlns:ns4="urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2 http://docs.oasis-open.org/ubl/os-UBL-2.1/xsd/maindoc/UBL-Invoice-2.1.xsd">
+const std::string kSmallInvoiceXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + kRootOpen + R"(
   <cbc:CustomizationID>urn:cen.eu:en16931:2017#compliant#urn:efactura.mfinante.ro:CIUS-RO:1.0.1</cbc:CustomizationID>
   <cbc:ID>F-1</cbc:ID>
   <cbc:IssueDate>2024-01-05</cbc:IssueDate>

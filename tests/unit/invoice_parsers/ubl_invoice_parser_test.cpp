@@ -8,6 +8,7 @@
 #include "adapters/invoice_parsers/ubl_invoice_parser.h"
 #include "application/errors/errors.h"
 #include "common/json.h"
+#include "efactura/constants.h"
 #include "efactura/generator.h"
 #include "unit/efactura/sample_invoices.h"
 
@@ -19,10 +20,14 @@ namespace {
 
 using quorvel::testing::read_file;
 
+constexpr auto kInvoiceNs = efactura::UBLNamespace::INVOICE;
+constexpr auto kCbcNs = efactura::UBLNamespace::CBC;
+constexpr auto kCacNs = efactura::UBLNamespace::CAC;
+
 std::string invoice(const std::string& children) {
-    return R"(<?xml version="1.0" encoding="UTF-8"?>
-<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2" xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2">)" +
-           children + "</Invoice>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Invoice xmlns=\"" + std::string(kInvoiceNs) +
+           "\" xmlns:cbc=\"" + std::string(kCbcNs) + "\" xmlns:cac=\"" + std::string(kCacNs) + "\">" + children +
+           "</Invoice>";
 }
 
 const std::string kTotals =
@@ -74,11 +79,11 @@ TEST(UBLInvoiceParserTest, TakesOnlyTheRootsOwnChildrenWhateverTheirPrefix) {
                  kTotals),
          "F-2", "RON", "1190"},
         {"other prefixes for the same namespaces",
-         R"(<inv:Invoice xmlns:inv="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" xmlns:b="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">)"
-         R"(<b:ID>F-4</b:ID><b:DocumentCurrencyCode>RON</b:DocumentCurrencyCode>)"
-         R"(<a:LegalMonetaryTotal xmlns:a="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2">)"
-         R"(<TaxInclusiveAmount xmlns="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">7</TaxInclusiveAmount>)"
-         R"(</a:LegalMonetaryTotal></inv:Invoice>)",
+         "<inv:Invoice xmlns:inv=\"" + std::string(kInvoiceNs) + "\" xmlns:b=\"" + std::string(kCbcNs) + "\">" +
+             "<b:ID>F-4</b:ID><b:DocumentCurrencyCode>RON</b:DocumentCurrencyCode>" +
+             "<a:LegalMonetaryTotal xmlns:a=\"" + std::string(kCacNs) + "\">" +
+             "<TaxInclusiveAmount xmlns=\"" + std::string(kCbcNs) + "\">7</TaxInclusiveAmount>" +
+             "</a:LegalMonetaryTotal></inv:Invoice>",
          "F-4", "RON", "7"},
         {"an ID of another namespace is not the invoice number",
          invoice(R"(<x:ID xmlns:x="urn:example">WRONG</x:ID><cbc:ID>F-5</cbc:ID><cbc:DocumentCurrencyCode>RON</cbc:DocumentCurrencyCode>)" +
