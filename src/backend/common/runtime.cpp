@@ -1,5 +1,6 @@
 #include "common/runtime.h"
 
+#include <cstdlib>
 #include <system_error>
 
 #include "config/settings.h"
@@ -55,6 +56,8 @@ fs::path migrations_dir() {
 }
 
 fs::path react_build_dir() {
+    // A front-end build elsewhere (its own tests, a developer's second checkout).
+    if (const char* dir = std::getenv("QUORVEL_WEB_DIR"); dir != nullptr && *dir != '\0') return dir;
     const auto& rt = runtime();
     return rt.packaged ? rt.resource_dir / "react_build" : rt.resource_dir / "src/web/html/react/dist";
 }
