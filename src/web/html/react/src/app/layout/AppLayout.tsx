@@ -1,0 +1,103 @@
+import { Alert, AppShell, Burger, Group, NavLink, ScrollArea, Text, Title } from '@mantine/core';
+import { useDisclosure } from '@mantine/hooks';
+import {
+  IconBuildingBank,
+  IconFileInvoice,
+  IconFiles,
+  IconId,
+  IconListNumbers,
+  IconSettings,
+  IconUsers,
+  IconWifiOff,
+  IconWorld,
+  IconCreditCard,
+} from '@tabler/icons-react';
+import { useEffect, useSyncExternalStore } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Link, Outlet, useLocation } from 'react-router-dom';
+import { connectionStatus } from '@/api/connection';
+import { rememberScreen } from '@/common/hooks/usePersistentState';
+import { BusinessSwitcher } from '@/features/businesses/BusinessSwitcher';
+import { useActiveBusinessId } from '@/features/businesses/hooks';
+import { ProfileReminder } from '@/features/business-profile/ProfileReminder';
+
+const MAIN = [
+  { to: '/invoices', key: 'invoices', icon: IconFileInvoice },
+  { to: '/clients', key: 'clients', icon: IconUsers },
+  { to: '/bank', key: 'bank', icon: IconBuildingBank },
+  { to: '/documents', key: 'documents', icon: IconFiles },
+  { to: '/series', key: 'series', icon: IconListNumbers },
+];
+const SETTINGS = [
+  { to: '/settings/profile', key: 'profile', icon: IconId },
+  { to: '/settings/bank-accounts', key: 'bankAccounts', icon: IconCreditCard },
+  { to: '/settings/general', key: 'settings', icon: IconWorld },
+];
+
+function useOnline() {
+  return useSyncExternalStore(connectionStatus.subscribe, connectionStatus.get);
+}
+
+export function AppLayout() {
+  const { t } = useTranslation();
+  const [opened, { toggle, close }] = useDisclosure();
+  const location = useLocation();
+  const online = useOnline();
+  const businessId = useActiveBusinessId();
+
+  // The screen to come back to at the next start, per business.
+  useEffect(() => {
+    if (businessId !== null && location.pathname !== '/' && location.pathname !== '/setup')
+      rememberScreen(businessId, location.pathname + location.search);
+    close();
+  }, [businessId, location.pathname, location.search, close]);
+
+  const link = (item: (typeof MAIN)[number]) => (
+    <NavLink
+      key={item.to}
+      component={Link}
+      to={item.to}
+      label={t(`nav.${item.key}`)}
+      leftSection={<item.icon size={18} stroke={1.6} />}
+      active={location.pathname === item.to || location.pathname.startsWith(item.to + '/')}
+      data-testid={`nav-${item.key}`}
+    />
+  );
+
+  return (
+    <AppShell header={{ height: 56 }} navbar={{ width: 230, breakpoint: 'sm', collapsed: { mobile: !opened } }} padding="md">
+      <AppShell.Header>
+        <Group h="100%" px="md" justify="space-between" wrap="nowrap">
+          <Group gap="sm" wrap="nowrap">
+            <Burger opened={opened} onClick={toggle} hiddenFrom="sm" size="sm" aria-label="Menu" />
+            <Title order={3} c="teal.8">
+              {t('appName')}
+            </Title>
+          </Group>
+          <BusinessSwitcher />
+        </Group>
+      </AppShell.Header>
+      <AppShell.Navbar p="xs">
+        <AppShell.Section grow component={ScrollArea}>
+          {MAIN.map(link)}
+          <Group gap={6} mt="lg" mb={4} px="sm">
+            <IconSettings size={14} />
+            <Text size="xs" fw={600} c="dimmed" tt="uppercase">
+              {t('nav.settings')}
+            </Text>
+          </Group>
+          {SETTINGS.map(link)}
+        </AppShell.Section>
+      </AppShell.Navbar>
+      <AppShell.Main>
+        {!online && (
+          <Alert color="red" icon={<IconWifiOff size={18} />} mb="md" data-testid="connection-lost">
+            {t('connectionLostBanner')}
+          </Alert>
+        )}
+        <ProfileReminder />
+        <Outlet />
+      </AppShell.Main>
+    </AppShell>
+  );
+}
