@@ -81,7 +81,14 @@ export function ManageBusinessesModal({
                 <Table.Td w={200}>
                   <Group gap={4} justify="flex-end" wrap="nowrap">
                     {b.id !== active?.id && (
-                      <Button size="xs" variant="light" onClick={() => onSwitch(b.id)}>
+                      <Button
+                        size="xs"
+                        variant="light"
+                        onClick={() => {
+                          onSwitch(b.id);
+                          onClose();
+                        }}
+                      >
                         {t('activate')}
                       </Button>
                     )}
