@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test setup build bench fuzz clean
+.PHONY: run test setup build web bench bench-web fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -13,8 +13,25 @@ setup:
 $(BUILD_DIR)/build.ninja:
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 
-build: setup $(BUILD_DIR)/build.ninja
+build: setup $(BUILD_DIR)/build.ninja web
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The web front end: `npm ci` when the lock file changed since the last install (npm rewrites
+# node_modules/.package-lock.json at every install), `npm run build` when a source changed.
+# Folders count as sources too, so a deleted or renamed file also rebuilds.
+WEB_DIR ?= src/web/html/react
+WEB_SOURCES := $(shell find $(WEB_DIR)/src 2>/dev/null) \
+	$(addprefix $(WEB_DIR)/,index.html vite.config.ts tsconfig.json postcss.config.cjs package.json package-lock.json)
+
+web: $(WEB_DIR)/dist/index.html
+
+$(WEB_DIR)/node_modules/.package-lock.json: $(WEB_DIR)/package-lock.json | setup
+	cd $(WEB_DIR) && npm ci --no-progress || { rm -f node_modules/.package-lock.json; exit 1; }
+	touch $@
+
+$(WEB_DIR)/dist/index.html: $(WEB_SOURCES) $(WEB_DIR)/node_modules/.package-lock.json | setup
+	cd $(WEB_DIR) && npm run --silent build -- --logLevel warn
+	touch $@
 
 run: build
 	./$(BUILD_DIR)/quorvel $(ARGS)
@@ -24,6 +41,10 @@ test: build
 
 bench: build
 	./$(BUILD_DIR)/bench/quorvel_bench
+
+# First screen of the front end in Debian's chromium: paint time and JavaScript size budgets.
+bench-web: build
+	QUORVEL_BINARY=$(BUILD_DIR)/quorvel QUORVEL_WEB_DIR=$(WEB_DIR)/dist node bench/web/first_screen.mjs
 
 # Fuzzes the statement parsers with clang's libFuzzer for FUZZ_SECONDS (clang builds it apart).
 FUZZ_SECONDS ?= 300

@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
   media-types curl ca-certificates fontconfig poppler-utils
   libxml2-utils libsaxonhe-java default-jre-headless
+  chromium
 )
 
 missing=()
@@ -20,6 +21,11 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+# Node.js with npm builds the web front end and fetches the fonts. A machine without them gets
+# Debian's (Node 18 on Debian 12, which the front end's pinned tools support); a Node.js from
+# elsewhere that brings its own npm is kept.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
@@ -32,9 +38,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# npm fetches the fonts; a machine without Node.js gets Debian's.
-if ! command -v npm >/dev/null 2>&1; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq --no-install-recommends nodejs npm
+node_major="$(node -p 'process.versions.node.split(".")[0]')"
+if [ "$node_major" -lt 18 ]; then
+  echo "setup: Node.js $(node --version) is too old; the web front end needs 18 or newer" >&2
+  exit 1
 fi
 bash "$(dirname "$0")/fetch_fonts.sh"
