@@ -3,6 +3,7 @@
 //   node bench/web/first_screen.mjs        (make bench-web)
 // QUORVEL_BINARY and QUORVEL_WEB_DIR choose the program and the front-end build;
 // BENCH_RUNS the number of timed loads (7).
+import { availableParallelism, loadavg } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser } from '../../src/web/html/react/e2e/support/browser.mjs';
 import { startProgram } from '../../src/web/html/react/e2e/support/program.mjs';
@@ -39,7 +40,8 @@ async function coldLoad(browser, url) {
     await page.goto(url + SCREEN, { waitUntil: 'networkidle' });
     const fcp = await page.evaluate(
       () =>
-        new Promise((resolve) => {
+        new Promise((resolve, reject) => {
+          setTimeout(() => reject(new Error('the page painted no content')), 30_000);
           new PerformanceObserver((list) => {
             const entry = list.getEntriesByName('first-contentful-paint')[0];
             if (entry) resolve(entry.startTime);
@@ -78,7 +80,9 @@ try {
 
   const fcps = loads.map((l) => l.fcp);
   const fcpMedian = median(fcps);
-  const scripts = loads[0].scripts.map((s) => ({
+  // Every script any of the loads asked for (a late chunk may miss the quiet period once).
+  const byUrl = new Map(loads.flatMap((l) => l.scripts).map((s) => [new URL(s.url).pathname, s]));
+  const scripts = [...byUrl.values()].map((s) => ({
     name: new URL(s.url).pathname.split('/').pop(),
     raw: s.body.length,
     gzip: gzipSync(s.body).length,
@@ -87,7 +91,11 @@ try {
   const rawTotal = scripts.reduce((n, s) => n + s.raw, 0);
   failed = fcpMedian > FCP_BUDGET_MS || gzipTotal > JS_BUDGET_BYTES;
 
-  console.log(`first screen ${SCREEN} (shown: ${loads[0].screen}), ${RUNS} cold loads in ${browser.version()}`);
+  console.log(`first screen ${SCREEN} (shown: ${loads[0].screen}), ${RUNS} cold loads in chromium ${browser.version()}`);
+  // Paint times mean little on a machine busy with other work; say how busy it was.
+  const load = loadavg()[0];
+  const cores = availableParallelism();
+  console.log(`load average ${load.toFixed(1)} on ${cores} cores${load > cores ? ' (busy machine: paint times are inflated)' : ''}`);
   console.log(
     `first contentful paint: median ${fcpMedian.toFixed(0)} ms (min ${Math.min(...fcps).toFixed(0)}, ` +
       `max ${Math.max(...fcps).toFixed(0)}); budget <= ${FCP_BUDGET_MS} ms: ${verdict(fcpMedian <= FCP_BUDGET_MS)}`,
