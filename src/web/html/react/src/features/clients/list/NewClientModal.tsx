@@ -1,0 +1,76 @@
+import { Button, Group, Modal, NumberInput, Select, SimpleGrid, Stack, TextInput } from '@mantine/core';
+import { useForm } from '@mantine/form';
+import { useTranslation } from 'react-i18next';
+import { useNavigate } from 'react-router-dom';
+import { CURRENCIES } from '@/common/helpers/currencies';
+import { showFormError } from '@/common/helpers/formApi';
+import { notifySuccess } from '@/common/helpers/notify';
+import { type ClientFormValues, clientInput, emptyClientValues } from '../details/clientForm';
+import { clientValidation } from '../details/validation';
+import { useCreateClient } from '../hooks';
+
+// The few things most clients need at once; everything else is on the client's page.
+export function NewClientModal({ onClose }: { onClose: () => void }) {
+  const { t } = useTranslation('clients');
+  const navigate = useNavigate();
+  const create = useCreateClient();
+  const form = useForm<ClientFormValues>({ initialValues: emptyClientValues(), validate: clientValidation(t) });
+
+  const submit = form.onSubmit((values) =>
+    create.mutate(clientInput(values), {
+      onSuccess: (saved) => {
+        notifySuccess(t('created', { name: saved.name }));
+        onClose();
+        navigate(`/clients/${saved.id}`);
+      },
+      onError: (e) => showFormError(form, e),
+    }),
+  );
+
+  const text = (name: keyof ClientFormValues & string, extra: Record<string, unknown> = {}) => (
+    <TextInput label={t(`fields.${name}`)} data-testid={`client-${name}`} {...extra} {...form.getInputProps(name)} />
+  );
+
+  return (
+    <Modal opened onClose={onClose} title={t('addTitle')} size="lg">
+      <form onSubmit={submit} noValidate>
+        <Stack>
+          {text('name', { required: true, 'data-autofocus': true })}
+          <TextInput
+            label={t('fields.CUI')}
+            description={t('hints.CUI')}
+            data-testid="client-cui"
+            {...form.getInputProps('custom_fields.0.value')}
+          />
+          {text('address', { required: true })}
+          <SimpleGrid cols={{ base: 1, sm: 3 }}>
+            {text('city')}
+            {text('county')}
+            {text('country', { description: t('hints.country') })}
+          </SimpleGrid>
+          <SimpleGrid cols={{ base: 1, sm: 2 }}>
+            {text('email', { type: 'email' })}
+            {text('phone')}
+          </SimpleGrid>
+          <SimpleGrid cols={{ base: 1, sm: 2 }}>
+            <NumberInput
+              label={t('fields.payment_due_days')}
+              allowDecimal={false}
+              data-testid="client-payment_due_days"
+              {...form.getInputProps('payment_due_days')}
+            />
+            <Select label={t('fields.currency')} data={CURRENCIES} allowDeselect={false} {...form.getInputProps('currency')} />
+          </SimpleGrid>
+          <Group justify="flex-end">
+            <Button variant="default" onClick={onClose}>
+              {t('common:cancel')}
+            </Button>
+            <Button type="submit" loading={create.isPending} data-testid="client-create">
+              {t('common:create')}
+            </Button>
+          </Group>
+        </Stack>
+      </form>
+    </Modal>
+  );
+}
