@@ -5,13 +5,6 @@ import { screenshot } from './support/browser.mjs';
 
 const app = useApp();
 
-// Chromium shows a PDF with its own viewer, loaded from chrome:// and chrome-extension://
-// inside the browser; those are no requests off the machine.
-function assertClean() {
-  app.problems = (app.problems ?? []).filter((p) => !/request left the machine: chrome(-extension)?:\/\//.test(p));
-  app.assertClean();
-}
-
 // A one-page PDF small enough to write inline.
 const PDF = Buffer.from(
   '%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n' +
@@ -134,7 +127,7 @@ test('a client is created with its CUI, then gets a contract, a project and a do
   await page.getByTestId('confirm-delete').click();
   await page.getByTestId('documents-empty').waitFor();
   assert.deepEqual(await app.program.api('GET', `/api/clients/${id}/documents`), []);
-  assertClean();
+  app.assertClean();
 });
 
 test('a thousand clients scroll as a window of rows and the search finds one', async () => {
@@ -184,7 +177,7 @@ test('a thousand clients scroll as a window of rows and the search finds one', a
   await page.reload();
   await page.getByTestId('client-row').first().waitFor();
   assert.equal(await page.getByTestId('client-filter').locator('input:checked').inputValue(), 'inactive');
-  assertClean();
+  app.assertClean();
 });
 
 test('deleting a client asks first and takes it off the list', async () => {
@@ -202,5 +195,5 @@ test('deleting a client asks first and takes it off the list', async () => {
   await page.getByText('Clientul „AAA De Șters SRL” a fost șters.').waitFor();
   const { clients } = await app.program.api('GET', '/api/clients');
   assert.equal(clients.some((c) => c.id === client.id), false);
-  assertClean();
+  app.assertClean();
 });

@@ -35,7 +35,9 @@ export async function openApp(browser, url, { language = 'ro', downloads = true 
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('request', (r) => {
     const u = new URL(r.url());
-    if (!['127.0.0.1', 'localhost'].includes(u.hostname) && !['data:', 'blob:'].includes(u.protocol))
+    // chrome:// and chrome-extension:// are the browser's own PDF viewer, not the network.
+    const local = ['data:', 'blob:', 'chrome:', 'chrome-extension:'].includes(u.protocol);
+    if (!local && !['127.0.0.1', 'localhost'].includes(u.hostname))
       problems.push(`request left the machine: ${r.url()}`);
   });
   page.setDefaultTimeout(15_000);
