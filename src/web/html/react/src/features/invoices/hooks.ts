@@ -1,0 +1,131 @@
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { api, data, fetchBlob } from '@/api/client';
+import { ApiError } from '@/api/errors';
+import { seriesKeys } from '@/features/invoice-series/hooks';
+import type { createBody, updateBody } from './invoiceForm';
+
+export type FileFormat = 'pdf' | 'xml';
+
+export const invoiceKeys = {
+  all: ['invoices'] as const,
+  byClient: (clientId: number) => ['invoices', 'client', clientId] as const,
+  detail: (id: number) => ['invoices', 'detail', id] as const,
+  files: ['invoices', 'file'] as const,
+  file: (number: string, format: FileFormat) => ['invoices', 'file', number, format] as const,
+};
+
+// Invoice numbers are free text ("FC/2026 01"): each goes into the path as one segment.
+export function invoiceFileUrl(number: string, format: FileFormat): string {
+  return `/api/invoices/${encodeURIComponent(number)}/file/${format}`;
+}
+
+// A client's invoices, newest first.
+export function useClientInvoices(clientId: number | null) {
+  return useQuery({
+    queryKey: invoiceKeys.byClient(clientId ?? 0),
+    enabled: clientId !== null,
+    queryFn: () => data(api.GET('/api/invoices-db', { params: { query: { client_id: clientId! } } })),
+  });
+}
+
+export function invoiceQuery(id: number) {
+  return {
+    queryKey: invoiceKeys.detail(id),
+    queryFn: () => data(api.GET('/api/invoices-db/{invoice_id}', { params: { path: { invoice_id: id } } })),
+  };
+}
+
+// One invoice as the program stores it, its amounts in the client currency.
+export function useInvoice(id: number) {
+  return useQuery(invoiceQuery(id));
+}
+
+// Reads an invoice once, for a button that takes something from it.
+export function useFetchInvoice() {
+  const qc = useQueryClient();
+  return (id: number) => qc.fetchQuery(invoiceQuery(id));
+}
+
+export function useCreateInvoice() {
+  const qc = useQueryClient();
+  return useMutation({
+    mutationFn: (body: ReturnType<typeof createBody>) => data(api.POST('/api/invoices', { body })),
+    onSuccess: async () => {
+      // The series moved on to its next number.
+      await Promise.all([
+        qc.invalidateQueries({ queryKey: invoiceKeys.all }),
+        qc.invalidateQueries({ queryKey: seriesKeys.all }),
+      ]);
+    },
+    meta: { silent: true },
+  });
+}
+
+export function useUpdateInvoice() {
+  const qc = useQueryClient();
+  return useMutation({
+    mutationFn: ({ id, body }: { id: number; body: ReturnType<typeof updateBody> }) =>
+      data(api.PATCH('/api/invoices-db/{invoice_id}', { params: { path: { invoice_id: id } }, body })),
+    // Editing also throws the generated files away.
+    onSuccess: () => qc.invalidateQueries({ queryKey: invoiceKeys.all }),
+    meta: { silent: true },
+  });
+}
+
+export function useDeleteInvoice() {
+  const qc = useQueryClient();
+  return useMutation({
+    mutationFn: (id: number) => data(api.DELETE('/api/invoices-db/{invoice_id}', { params: { path: { invoice_id: id } } })),
+    onSuccess: (_result, id) => {
+      qc.removeQueries({ queryKey: invoiceKeys.detail(id) });
+      return qc.invalidateQueries({ queryKey: invoiceKeys.all });
+    },
+  });
+}
+
+export function useGenerateInvoiceFile() {
+  const qc = useQueryClient();
+  return useMutation({
+    mutationFn: ({ id, format }: { id: number; number: string; format: FileFormat }) =>
+      data(
+        api.POST('/api/invoices/{invoice_id}/generate/{format}', {
+          params: { path: { invoice_id: id, format } },
+        }),
+      ),
+    onSuccess: (_result, { number, format }) => qc.invalidateQueries({ queryKey: invoiceKeys.file(number, format) }),
+  });
+}
+
+// A generated file of the invoice, or null when it has not been generated (or was thrown
+// away by an edit).
+export function useInvoiceFile(number: string | undefined, format: FileFormat) {
+  return useQuery({
+    queryKey: invoiceKeys.file(number ?? '', format),
+    enabled: !!number,
+    queryFn: async () => {
+      try {
+        return await fetchBlob(invoiceFileUrl(number!, format));
+      } catch (e) {
+        if (e instanceof ApiError && e.status === 404) return null;
+        throw e;
+      }
+    },
+  });
+}
+
+// Saves a generated file where the browser keeps downloads.
+export function useDownloadInvoiceFile() {
+  return useMutation({
+    mutationFn: async ({ number, format }: { number: string; format: FileFormat }) => {
+      const blob = await fetchBlob(invoiceFileUrl(number, format));
+      const url = URL.createObjectURL(blob);
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = `${number.replace(/[\\/:*?"<>|]/g, '_')}.${format}`;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60_000);
+    },
+  });
+}
