@@ -68,18 +68,6 @@ function today() {
   return [d.getDate(), d.getMonth() + 1].map((n) => String(n).padStart(2, '0')).join('.') + '.' + d.getFullYear();
 }
 
-// The browser's own PDF viewer loads its pages from inside the browser (chrome-extension:,
-// chrome:), which never leave the machine; and the harness's start-up script, run in the
-// viewer's frame too, finds no localStorage there.
-const PDF_VIEWER_NOISE = [
-  /^request left the machine: chrome(-extension)?:\/\//,
-  /^page error: Cannot read properties of null \(reading 'getItem'\)$/,
-];
-function assertCleanBesidesPdfViewer() {
-  app.problems = (app.problems ?? []).filter((p) => !PDF_VIEWER_NOISE.some((noise) => noise.test(p)));
-  app.assertClean();
-}
-
 async function download(page, testId) {
   const [file] = await Promise.all([page.waitForEvent('download'), page.getByTestId(testId).click()]);
   return readFileSync(await file.path());
@@ -224,7 +212,7 @@ test('its PDF and XML are generated, viewed inline and downloaded, and an edit d
   await page.getByTestId('pdf-missing').waitFor();
   await page.getByTestId('xml-missing').waitFor();
   await screenshot(page, 'invoices-edited');
-  assertCleanBesidesPdfViewer();
+  app.assertClean();
 });
 
 test('the program refuses the XML of a client without an address, and says why', async () => {

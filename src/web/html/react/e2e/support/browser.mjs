@@ -28,7 +28,12 @@ export async function launchBrowser() {
 export async function openApp(browser, url, { language = 'ro', downloads = true } = {}) {
   const context = await browser.newContext({ viewport: { width: 1360, height: 860 }, acceptDownloads: downloads, locale: 'ro-RO' });
   await context.addInitScript((lang) => {
-    if (!localStorage.getItem('quorvel.language')) localStorage.setItem('quorvel.language', lang);
+    // Runs in every frame, the PDF viewer's too, where storage is not available.
+    try {
+      if (!localStorage.getItem('quorvel.language')) localStorage.setItem('quorvel.language', lang);
+    } catch {
+      // Not our page.
+    }
   }, language);
   const page = await context.newPage();
   const problems = [];
