@@ -28,6 +28,15 @@ void blank_then(const std::string& text) {
 
 }  // namespace
 
+std::string openapi_text() {
+    http::Router router;
+    // The registry opens its database on first use only, and describing routes never uses it.
+    BusinessRegistry registry(std::filesystem::path(), db::get_manager());
+    http::AppServices services{registry};
+    http::register_routers(router, services);
+    return http::api_description(router).dump(2) + "\n";
+}
+
 DesktopApp::DesktopApp(LaunchOptions options) : options_(std::move(options)) {}
 
 DesktopApp::~DesktopApp() { stop_server(); }

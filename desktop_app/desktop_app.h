@@ -18,6 +18,10 @@ struct LaunchOptions {
     std::vector<std::string> args;
 };
 
+// The OpenAPI description the server publishes at /api/openapi.json, as indented JSON text
+// ending with a newline. Builds the route table only: no database, file or directory is touched.
+std::string openapi_text();
+
 // The application's life: the HTTP server on its own thread, then either the desktop window
 // or (headless) waiting for a stop signal; last, the server is stopped.
 class DesktopApp {

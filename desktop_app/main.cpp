@@ -13,10 +13,11 @@ namespace {
 
 void usage() {
     std::fputs(
-        "Usage: quorvel [--headless] [--port N] [--dev]\n"
-        "  --headless  serve the API and front end without opening a window (stop with Ctrl+C)\n"
-        "  --port N    listen on 127.0.0.1:N instead of 8000 (0 picks a free port)\n"
-        "  --dev       the home page sends the browser to the front end's development server\n",
+        "Usage: quorvel [--headless] [--port N] [--dev] [--print-openapi]\n"
+        "  --headless       serve the API and front end without opening a window (stop with Ctrl+C)\n"
+        "  --port N         listen on 127.0.0.1:N instead of 8000 (0 picks a free port)\n"
+        "  --dev            the home page sends the browser to the front end's development server\n"
+        "  --print-openapi  write the API's OpenAPI description to standard output and exit\n",
         stderr);
 }
 
@@ -61,6 +62,16 @@ int main(int argc, char** argv) {
             if (options.port < 0 || options.port > 65535) {
                 std::fprintf(stderr, "Invalid port: %s\n", argv[i]);
                 return 2;
+            }
+        } else if (arg == "--print-openapi") {
+            // Before any log redirection or start-up: the front end's type generator reads stdout.
+            try {
+                const std::string text = quorvel::openapi_text();
+                std::fwrite(text.data(), 1, text.size(), stdout);
+                return std::fflush(stdout) == 0 ? 0 : 1;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "Cannot describe the API: %s\n", e.what());
+                return 1;
             }
         } else if (arg == "--help" || arg == "-h") {
             usage();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -23,10 +24,32 @@ struct ErrorMap {
     std::optional<std::string> internal_error_detail;
     // Put before the message of every mapped error ("Sync failed: ").
     std::string detail_prefix;
+    // Statuses of HTTP errors raised below the endpoint and passed on as they are; named here
+    // only so that the API description lists them.
+    std::set<int> passed_on;
 
     ErrorMap& map(ErrorKind kind, int status) {
         statuses[kind] = status;
         return *this;
+    }
+    ErrorMap& passes_on(int status) {
+        passed_on.insert(status);
+        return *this;
+    }
+};
+
+// One part of a multipart/form-data upload. The endpoint reads the parts itself; this only
+// describes them.
+struct FormField {
+    std::string name;
+    bool is_file = false;
+    bool required = true;
+
+    static FormField file(std::string name) { return {std::move(name), true, true}; }
+    static FormField text(std::string name) { return {std::move(name), false, true}; }
+    FormField optional() && {
+        required = false;
+        return std::move(*this);
     }
 };
 
@@ -36,6 +59,10 @@ struct RouteOptions {
     bool body_required = true;
     int status = 200;                    // success status of JSON answers
     ErrorMap errors;
+    // The success body, for the API description only: answers are not checked against it.
+    std::optional<Field> response;
+    // The parts of a multipart/form-data upload, for the API description; empty: not an upload.
+    std::vector<FormField> multipart;
 };
 
 using Handler = std::function<Response(RequestContext&)>;
@@ -109,6 +136,7 @@ RouteGroup& RouteGroup::add(const std::string& method, const std::string& path, 
     using Result = std::invoke_result_t<F&, RequestContext&>;
     if constexpr (std::is_void_v<Result>) {
         const int status = o.status == 200 ? 204 : o.status;
+        o.status = status;  // the route table states the status actually answered
         router_.add(method, prefix_ + path,
                     Handler([fn = std::forward<F>(f), status](RequestContext& ctx) {
                         fn(ctx);

@@ -23,6 +23,7 @@ void register_routers(Router& router, AppServices& services) {
     register_statement_imports_router(router, services);
     // timesheets, transaction_categories (not built yet)
     register_transactions_router(router, services);
+    register_openapi_router(router, services);
 }
 
 }  // namespace quorvel::http

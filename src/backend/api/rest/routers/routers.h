@@ -26,6 +26,10 @@ void register_invoices_router(Router& router, AppServices& services);
 void register_invoice_series_router(Router& router, AppServices& services);
 void register_statement_imports_router(Router& router, AppServices& services);
 void register_transactions_router(Router& router, AppServices& services);
+void register_openapi_router(Router& router, AppServices& services);
+
+// The OpenAPI description of every route in the table.
+json api_description(const Router& router);
 
 // All feature routers, in their fixed order.
 void register_routers(Router& router, AppServices& services);
