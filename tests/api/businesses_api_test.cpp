@@ -185,3 +185,91 @@ TEST(Businesses, WithoutAnActiveBusinessTheRegistryWorksAndDatabaseRequestsFail)
     ASSERT_EQ(server.post("/api/businesses/1/activate", nullptr).status, 200);
     EXPECT_EQ(server.get("/api/app-settings").status, 200);
 }
+
+TEST(Businesses, DeleteRefusesUnknownAndActiveBusinessesAndKeepsThemIntact) {
+    TestServer server;
+    const json before = server.get("/api/businesses").json_body();
+    struct Case {
+        const char* path;
+        int status;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"/api/businesses/99", 404, "Business 99 not found"},
+        {"/api/businesses/1", 409, "Cannot delete the active business. Switch to another business first."},
+    };
+    for (const auto& c : cases) {
+        auto res = server.del(c.path);
+        EXPECT_EQ(res.status, c.status) << c.path;
+        EXPECT_EQ(res.json_body(), (json{{"detail", c.detail}})) << c.path;
+    }
+    EXPECT_EQ(server.del("/api/businesses/abc").status, 422);
+    EXPECT_EQ(server.get("/api/businesses").json_body(), before);
+    EXPECT_TRUE(fs::exists(server.base_dir() / "data/default/quorvel.db"));
+    EXPECT_EQ(server.get("/api/app-settings").status, 200);
+}
+
+TEST(Businesses, DeleteRemovesTheRowAndItsDirectoryOnly) {
+    TestServer server;
+    const json doomed = server.post("/api/businesses", json{{"name", "Doomed"}}).json_body();
+    const json kept = server.post("/api/businesses", json{{"name", "Kept"}}).json_body();
+    const fs::path doomed_dir = server.base_dir() / "data/doomed";
+    std::ofstream(doomed_dir / "stored.pdf") << "a stored document";
+    ASSERT_TRUE(fs::exists(doomed_dir / "quorvel.db"));
+
+    const std::string path = "/api/businesses/" + std::to_string(doomed["id"].get<long long>());
+    auto res = server.del(path);
+    EXPECT_EQ(res.status, 204) << res.body;
+    EXPECT_TRUE(res.body.empty());
+
+    EXPECT_FALSE(fs::exists(doomed_dir));
+    EXPECT_EQ(stored_db_path(server.base_dir(), doomed["id"]), "") << "the registry row is gone";
+    const json all = server.get("/api/businesses").json_body();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]["id"], 1);
+    EXPECT_EQ(all[0]["is_active"], true);
+    EXPECT_EQ(all[1], kept);
+    EXPECT_TRUE(fs::exists(server.base_dir() / "data/default/quorvel.db"));
+    EXPECT_TRUE(fs::exists(server.base_dir() / "data/kept/quorvel.db"));
+    EXPECT_TRUE(fs::exists(server.base_dir() / "data/user.db"));
+
+    // Gone means gone: a second delete finds nothing, and the kept one can still be used.
+    EXPECT_EQ(server.del(path).status, 404);
+    EXPECT_EQ(server.post("/api/businesses/" + std::to_string(kept["id"].get<long long>()) + "/activate", nullptr).status,
+              200);
+    EXPECT_EQ(server.get("/api/app-settings").status, 200);
+}
+
+// Only folders the program made inside data/ are removed; a database kept elsewhere is the user's.
+TEST(Businesses, DeleteLeavesADatabaseOutsideTheDataFolderOnDisk) {
+    TempDir outside;
+    TestServer server;
+    struct Case {
+        fs::path db;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {outside.path() / "elsewhere" / "quorvel.db", (outside.path() / "elsewhere" / "quorvel.db").string()},
+        {server.base_dir() / "quorvel_extra.db", "quorvel_extra.db"},
+        {server.base_dir() / "data" / "loose.db", "data/loose.db"},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(c.db.parent_path());
+        Connection(c.db).exec("CREATE TABLE kept (v TEXT)");
+        long long id;
+        {
+            Connection registry(server.base_dir() / "data" / "user.db");
+            registry.prepare("INSERT INTO businesses (name, db_path, is_active, created_at, updated_at) "
+                             "VALUES ('Elsewhere', ?, 0, 'x', 'x')")
+                .bind_all(c.stored)
+                .run();
+            id = registry.last_insert_rowid();
+        }
+        auto res = server.del("/api/businesses/" + std::to_string(id));
+        EXPECT_EQ(res.status, 204) << c.stored << " " << res.body;
+        EXPECT_EQ(stored_db_path(server.base_dir(), id), "") << c.stored;
+        EXPECT_TRUE(fs::exists(c.db)) << c.stored;
+    }
+    EXPECT_TRUE(fs::exists(server.base_dir() / "data/user.db"));
+    EXPECT_TRUE(fs::exists(server.base_dir() / "data/default/quorvel.db"));
+}

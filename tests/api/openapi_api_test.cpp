@@ -167,6 +167,7 @@ TEST(OpenApi, StatesParametersBodiesStatusesAndErrorsAsDeclared) {
     };
     const Case cases[] = {
         {"/api/businesses", "get", {"200", "404", "500"}},
+        {"/api/businesses/{business_id}", "delete", {"204", "404", "409", "422", "500"}},
         {"/api/businesses/{business_id}/activate", "post", {"200", "404", "422", "500"}},
         {"/api/invoice-series", "post", {"200", "404", "422", "500"}},
         {"/api/bank-accounts/{iban}", "get", {"200", "404", "422", "500"}},

@@ -230,6 +230,47 @@ BusinessInfo BusinessRegistry::update_business_name(long long id, const std::str
     return *found;
 }
 
+// The directory of a business database when the program made it: a folder strictly inside the
+// data directory. A database kept elsewhere belongs to the user and is never removed.
+std::optional<fs::path> BusinessRegistry::owned_business_dir(const std::string& db_path) const {
+    const fs::path data = fs::weakly_canonical(fs::absolute(data_dir_));
+    const fs::path dir = fs::weakly_canonical(fs::path(db_path).parent_path());
+    const fs::path rel = dir.lexically_relative(data);
+    if (rel.empty() || rel == "." || *rel.begin() == "..") return std::nullopt;
+    return dir;
+}
+
+void BusinessRegistry::delete_business(long long id) {
+    std::optional<fs::path> dir;
+    {
+        auto conn = get_user_session();
+        db::Transaction tx(*conn, db::Transaction::Mode::Immediate);
+        auto found = find(*conn, id);
+        if (!found) throw InvalidValueError("Business " + std::to_string(id) + " not found");
+        // Its database is the one every request uses; it would vanish underneath them.
+        if (found->is_active)
+            throw HttpError(409, "Cannot delete the active business. Switch to another business first.");
+        conn->prepare("DELETE FROM businesses WHERE id = ?").bind_all(static_cast<int64_t>(id)).run();
+        dir = owned_business_dir(found->db_path);
+        // A hand-made registry may keep two databases in one folder: the folder stays with the other.
+        if (dir) {
+            auto rest = conn->prepare("SELECT db_path FROM businesses");
+            while (dir && rest.step()) {
+                const fs::path other = fs::weakly_canonical(absolute_path(rest.get_text(0)));
+                const fs::path rel = other.lexically_relative(*dir);
+                if (!rel.empty() && *rel.begin() != "..") dir.reset();
+            }
+        }
+        tx.commit();
+    }
+    if (!dir) return;
+    // The row is gone already: a folder that cannot be removed is only left behind.
+    std::error_code ec;
+    fs::remove_all(*dir, ec);
+    if (ec) log::warning("Could not remove business directory " + dir->string() + ": " + ec.message());
+    else log::line("Removed business directory " + dir->string());
+}
+
 std::optional<std::string> BusinessRegistry::get_last_backup() {
     auto conn = get_user_session();
     auto stmt = conn->prepare("SELECT last_backup FROM user_meta WHERE id = 1");

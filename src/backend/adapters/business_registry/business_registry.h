@@ -35,6 +35,8 @@ public:
     BusinessInfo create_business(const std::string& name);
     BusinessInfo activate_business(long long id);
     BusinessInfo update_business_name(long long id, const std::string& name);
+    // Removes an inactive business and, when it lies inside the data directory, its directory.
+    void delete_business(long long id);
 
     // A connection to the registry; the caller commits. Reopens the file after close_user_engine.
     db::ConnectionPool::Lease get_user_session();
@@ -53,6 +55,7 @@ private:
     std::filesystem::path make_unique_business_dir(const std::string& safe_name);
     std::string stored_path(const std::filesystem::path& db_path) const;
     std::string absolute_path(const std::string& stored) const;
+    std::optional<std::filesystem::path> owned_business_dir(const std::string& db_path) const;
     std::optional<BusinessInfo> find(db::Connection& conn, long long id);
     std::string read_legacy_company_name(const std::filesystem::path& legacy);
 

@@ -37,7 +37,10 @@ void register_businesses_router(Router& router, AppServices& services) {
         .put("/{business_id:int}", [&registry](RequestContext& ctx) {
             return business_response(
                 registry.update_business_name(ctx.path_int("business_id"), ctx.body()["name"].get<std::string>()));
-        }, {.body = kBusinessNameRequest, .errors = unknown_id_is_404});
+        }, {.body = kBusinessNameRequest, .errors = unknown_id_is_404})
+        .del("/{business_id:int}", [&registry](RequestContext& ctx) {
+            registry.delete_business(ctx.path_int("business_id"));
+        }, {.errors = ErrorMap{unknown_id_is_404}.passes_on(409)});
 }
 
 }  // namespace quorvel::http
