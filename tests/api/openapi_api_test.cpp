@@ -203,3 +203,108 @@ TEST(OpenApi, PrintFlagWritesTheSameDescriptionAndTouchesNoFile) {
     EXPECT_TRUE(fs::is_empty(work.path())) << "no directory or database was created";
 }
 
+namespace {
+
+// Where a real answer disagrees with its declared schema: wrong types, null where none is
+// allowed, keys answered but not declared, required keys missing.
+void shape_problems(const json& schema, const json& value, const std::string& where, std::vector<std::string>& out) {
+    if (!schema.contains("type")) return;  // any value
+    std::set<std::string> types;
+    if (schema["type"].is_string()) types.insert(schema["type"].get<std::string>());
+    else for (const auto& t : schema["type"]) types.insert(t.get<std::string>());
+    std::string kind = value.is_null() ? "null"
+                       : value.is_boolean() ? "boolean"
+                       : value.is_number_integer() ? "integer"
+                       : value.is_number() ? "number"
+                       : value.is_string() ? "string"
+                       : value.is_array() ? "array"
+                                          : "object";
+    if (kind == "integer" && !types.count("integer") && types.count("number")) kind = "number";
+    if (!types.count(kind)) {
+        out.push_back(where + ": " + kind + " where " + schema["type"].dump() + " is declared");
+        return;
+    }
+    if (kind == "string" && schema.value("format", "") == "date" &&
+        !std::regex_match(value.get<std::string>(), std::regex(R"(\d{4}-\d{2}-\d{2})")))
+        out.push_back(where + ": not a date");
+    if (kind == "array")
+        for (size_t i = 0; i < value.size(); ++i)
+            shape_problems(schema["items"], value[i], where + "[" + std::to_string(i) + "]", out);
+    if (kind == "object" && schema.contains("properties")) {
+        for (auto& [key, item] : value.items()) {
+            if (!schema["properties"].contains(key)) out.push_back(where + "." + key + ": not declared");
+            else shape_problems(schema["properties"][key], item, where + "." + key, out);
+        }
+        for (const auto& key : schema.value("required", json::array()))
+            if (!value.contains(key.get<std::string>())) out.push_back(where + "." + key.get<std::string>() + ": missing");
+    }
+}
+
+}  // namespace
+
+TEST(OpenApi, AnswersOfTheFrameRoutersHaveTheirDeclaredShape) {
+    TestServer server;
+    const json doc = fetch_description(server);
+    struct Answer {
+        std::string method, path;
+        HttpResult result;
+    };
+    std::vector<Answer> answers;
+    auto record = [&](const std::string& method, const std::string& path, HttpResult result) {
+        answers.push_back({method, path, result});
+        return result.json_body();
+    };
+
+    record("get", "/api/businesses/active", server.get("/api/businesses/active"));
+    const json second = record("post", "/api/businesses", server.post("/api/businesses", {{"name", "Second"}}));
+    const std::string b = std::to_string(second["id"].get<long long>());
+    record("put", "/api/businesses/{business_id}", server.put("/api/businesses/" + b, {{"name", "Renamed"}}));
+    record("post", "/api/businesses/{business_id}/activate", server.post("/api/businesses/" + b + "/activate", nullptr));
+    record("get", "/api/businesses", server.get("/api/businesses"));
+    record("get", "/api/app-settings", server.get("/api/app-settings"));
+
+    record("get", "/api/business-settings", server.get("/api/business-settings"));
+    record("put", "/api/business-settings", server.put("/api/business-settings", {{"company_name", "Acme"}}));
+    record("put", "/api/business-settings",
+           server.put("/api/business-settings", {{"company_name", "Acme"}, {"reg_date", "2020-03-01"}}));
+
+    record("get", "/api/bank-accounts/default", server.get("/api/bank-accounts/default"));
+    const json account = {{"account_name", "Main"}, {"bank_name", "ING"}, {"bank_type", "ING Bank"},
+                          {"iban", "RO49AAAA1B31007593840000"}, {"is_default", true}};
+    record("post", "/api/bank-accounts", server.post("/api/bank-accounts", account));
+    record("put", "/api/bank-accounts/{iban}", server.put("/api/bank-accounts/RO49AAAA1B31007593840000", account));
+    record("get", "/api/bank-accounts/{iban}", server.get("/api/bank-accounts/RO49AAAA1B31007593840000"));
+    record("get", "/api/bank-accounts", server.get("/api/bank-accounts"));
+    record("get", "/api/bank-accounts/default", server.get("/api/bank-accounts/default"));
+    record("post", "/api/bank-accounts/{iban}/set-default",
+           server.post("/api/bank-accounts/RO49AAAA1B31007593840000/set-default", nullptr));
+
+    const json series = record("post", "/api/invoice-series",
+                               server.post("/api/invoice-series", {{"name", "Main"}, {"prefix", "Q"}, {"is_default", true}}));
+    const std::string s = std::to_string(series["id"].get<long long>());
+    record("put", "/api/invoice-series/{series_id}",
+           server.put("/api/invoice-series/" + s, {{"name", "Main"}, {"prefix", "Q"}, {"counter", 7}}));
+    record("get", "/api/invoice-series/{series_id}", server.get("/api/invoice-series/" + s));
+    record("get", "/api/invoice-series/default", server.get("/api/invoice-series/default"));
+    record("get", "/api/invoice-series/{series_id}/next-invoice-number",
+           server.get("/api/invoice-series/" + s + "/next-invoice-number"));
+    record("get", "/api/invoice-series", server.get("/api/invoice-series"));
+
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.method + " " + a.path + " " + a.result.body);
+        const json responses = operation(doc, a.path, a.method)["responses"];
+        const std::string status = std::to_string(a.result.status);
+        ASSERT_TRUE(responses.contains(status)) << "the answered status is not declared";
+        const json schema = responses[status]["content"]["application/json"]["schema"];
+        ASSERT_TRUE(schema.contains("type")) << "no shape declared";
+        std::vector<std::string> problems;
+        shape_problems(schema, a.result.json_body(), "$", problems);
+        EXPECT_EQ(problems, std::vector<std::string>{});
+    }
+    // The nullable answers were met both ways.
+    EXPECT_EQ(answers[0].result.json_body()["is_active"], true);
+    EXPECT_EQ(answers[9].result.json_body(), (json{{"bank_account", nullptr}}));
+    EXPECT_EQ(answers[14].result.json_body()["bank_account"]["iban"], "RO49AAAA1B31007593840000");
+    EXPECT_EQ(answers[6].result.json_body()["reg_date"], nullptr);
+    EXPECT_EQ(answers[8].result.json_body()["reg_date"], "2020-03-01");
+}

@@ -1,5 +1,6 @@
 #include "api/rest/dependencies/dependencies.h"
 #include "api/rest/routers/routers.h"
+#include "api/rest/schemas/business_settings_responses.h"
 
 namespace quorvel::http {
 namespace {
@@ -22,7 +23,7 @@ void register_business_settings_router(Router& router, AppServices&) {
     router.group("/api/business-settings")
         .get("", [](RequestContext& ctx) {
             return deps::get_get_business_settings_query_handler(ctx.session()).handle({}).to_dict();
-        })
+        }, {.response = business_settings_response()})
         .put("", [](RequestContext& ctx) {
             const json& b = ctx.body();
             UpdateBusinessSettingsCommand c;
@@ -43,7 +44,7 @@ void register_business_settings_router(Router& router, AppServices&) {
             c.logo_path = b["logo_path"];
             if (!b["reg_date"].is_null()) c.reg_date = Date::parse(b["reg_date"].get<std::string>());
             return deps::get_update_business_settings_command_handler(ctx.session()).handle(c).to_dict();
-        }, {.body = kBusinessSettingsRequest, .body_required = false});
+        }, {.body = kBusinessSettingsRequest, .body_required = false, .response = business_settings_response()});
 }
 
 }  // namespace quorvel::http

@@ -1,10 +1,11 @@
 #include "adapters/business_registry/business_registry.h"
 #include "api/rest/routers/routers.h"
+#include "api/rest/schemas/businesses_responses.h"
 
 namespace quorvel::http {
 namespace {
 
-json business_response(const BusinessInfo& b) {
+json business_json(const BusinessInfo& b) {
     return {{"id", b.id}, {"name", b.name}, {"db_path", b.db_path}, {"is_active", b.is_active}};
 }
 
@@ -21,23 +22,23 @@ void register_businesses_router(Router& router, AppServices& services) {
     router.group("/api/businesses")
         .get("", [&registry](RequestContext&) {
             json out = json::array();
-            for (const auto& b : registry.list_businesses()) out.push_back(business_response(b));
+            for (const auto& b : registry.list_businesses()) out.push_back(business_json(b));
             return out;
-        })
+        }, {.response = business_list_response()})
         .get("/active", [&registry](RequestContext&) {
             auto active = registry.get_active_business();
-            return active ? business_response(*active) : json(nullptr);
-        })
+            return active ? business_json(*active) : json(nullptr);
+        }, {.response = active_business_response()})
         .post("", [&registry](RequestContext& ctx) {
-            return business_response(registry.create_business(ctx.body()["name"].get<std::string>()));
-        }, {.body = kBusinessNameRequest, .status = 201})
+            return business_json(registry.create_business(ctx.body()["name"].get<std::string>()));
+        }, {.body = kBusinessNameRequest, .status = 201, .response = business_response()})
         .post("/{business_id:int}/activate", [&registry](RequestContext& ctx) {
-            return business_response(registry.activate_business(ctx.path_int("business_id")));
-        }, {.errors = unknown_id_is_404})
+            return business_json(registry.activate_business(ctx.path_int("business_id")));
+        }, {.errors = unknown_id_is_404, .response = business_response()})
         .put("/{business_id:int}", [&registry](RequestContext& ctx) {
-            return business_response(
+            return business_json(
                 registry.update_business_name(ctx.path_int("business_id"), ctx.body()["name"].get<std::string>()));
-        }, {.body = kBusinessNameRequest, .errors = unknown_id_is_404})
+        }, {.body = kBusinessNameRequest, .errors = unknown_id_is_404, .response = business_response()})
         .del("/{business_id:int}", [&registry](RequestContext& ctx) {
             registry.delete_business(ctx.path_int("business_id"));
         }, {.errors = ErrorMap{unknown_id_is_404}.passes_on(409)});

@@ -1,5 +1,6 @@
 #include "api/rest/dependencies/dependencies.h"
 #include "api/rest/routers/routers.h"
+#include "api/rest/schemas/invoice_series_responses.h"
 #include "domain/models/invoice_series/invoice_series.h"
 
 namespace quorvel::http {
@@ -55,22 +56,24 @@ void register_invoice_series_router(Router& router, AppServices&) {
         .get("", [](RequestContext& ctx) {
             return series_list(deps::get_list_invoice_series_query_handler(ctx.session())
                                    .handle(ListInvoiceSeriesQuery{ctx.query()["active_only"].get<bool>()}));
-        }, {.query = {Field::boolean("active_only").optional(true)}, .errors = reads})
+        }, {.query = {Field::boolean("active_only").optional(true)},
+            .errors = reads,
+            .response = invoice_series_list_response()})
         .get("/default", [](RequestContext& ctx) {
             return deps::get_get_default_invoice_series_query_handler(ctx.session())
                 .handle(GetDefaultInvoiceSeriesQuery{})
                 .to_dict();
-        }, {.errors = reads})
+        }, {.errors = reads, .response = invoice_series_response()})
         .get("/{series_id:int}", [](RequestContext& ctx) {
             return deps::get_get_invoice_series_query_handler(ctx.session())
                 .handle(GetInvoiceSeriesQuery{ctx.path_int("series_id")})
                 .to_dict();
-        }, {.errors = reads})
+        }, {.errors = reads, .response = invoice_series_response()})
         .get("/{series_id:int}/next-invoice-number", [](RequestContext& ctx) {
             return deps::get_get_next_invoice_number_query_handler(ctx.session())
                 .handle(GetNextInvoiceNumberQuery{ctx.path_int("series_id")})
                 .to_dict();
-        }, {.errors = reads})
+        }, {.errors = reads, .response = next_invoice_number_response()})
         .post("", [](RequestContext& ctx) {
             const json& b = ctx.body();
             return deps::get_create_invoice_series_command_handler(ctx.session())
@@ -78,7 +81,7 @@ void register_invoice_series_router(Router& router, AppServices&) {
                                                    b["counter_min_length"].get<int>(), b["description"],
                                                    b["is_default"].get<bool>()})
                 .to_dict();
-        }, {.body = kInvoiceSeriesRequest, .errors = writes})
+        }, {.body = kInvoiceSeriesRequest, .errors = writes, .response = invoice_series_response()})
         .put("/{series_id:int}", [](RequestContext& ctx) {
             const json& b = ctx.body();
             UpdateInvoiceSeriesCommand c;
@@ -92,7 +95,7 @@ void register_invoice_series_router(Router& router, AppServices&) {
             c.is_default = b["is_default"].get<bool>();
             c.is_active = true;  // saving a series brings it back
             return deps::get_update_invoice_series_command_handler(ctx.session()).handle(c).to_dict();
-        }, {.body = kInvoiceSeriesRequest, .errors = writes})
+        }, {.body = kInvoiceSeriesRequest, .errors = writes, .response = invoice_series_response()})
         .del("/{series_id:int}", [](RequestContext& ctx) {
             deps::get_delete_invoice_series_command_handler(ctx.session())
                 .handle(DeleteInvoiceSeriesCommand{ctx.path_int("series_id")});
