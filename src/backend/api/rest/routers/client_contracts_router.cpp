@@ -3,6 +3,7 @@
 #include "api/rest/dependencies/dependencies.h"
 #include "api/rest/routers/client_documents_routes.h"
 #include "api/rest/routers/routers.h"
+#include "api/rest/schemas/client_contracts_responses.h"
 #include "domain/services/text_rules.h"
 
 namespace quorvel::http {
@@ -76,22 +77,22 @@ void register_client_contracts_router(Router& router, AppServices&) {
         .get("/{client_id:int}/contracts", [](RequestContext& ctx) {
             ListClientContractsQuery q{ctx.path_int("client_id"), optional_text(ctx.query(), "status")};
             return deps::get_list_client_contracts_query_handler(ctx.session()).handle(q).to_dict();
-        }, {.query = {Field::string("status").optional()}})
+        }, {.query = {Field::string("status").optional()}, .response = client_contract_list_response()})
         .get("/{client_id:int}/contracts/{contract_id:int}", [](RequestContext& ctx) {
             GetClientContractQuery q{ctx.path_int("contract_id"), ctx.path_int("client_id")};
             return deps::get_get_client_contract_query_handler(ctx.session()).handle(q).to_dict();
-        })
+        }, {.response = client_contract_response()})
         .post("/{client_id:int}/contracts", [](RequestContext& ctx) {
             auto cmd = contract_command<CreateClientContractCommand>(ctx.body());
             cmd.client_id = ctx.path_int("client_id");
             return deps::get_create_client_contract_command_handler(ctx.session()).handle(cmd).to_dict();
-        }, {.body = kClientContractRequest})
+        }, {.body = kClientContractRequest, .response = client_contract_response()})
         .put("/{client_id:int}/contracts/{contract_id:int}", [](RequestContext& ctx) {
             auto cmd = contract_command<UpdateClientContractCommand>(ctx.body());
             cmd.client_id = ctx.path_int("client_id");
             cmd.contract_id = ctx.path_int("contract_id");
             return deps::get_update_client_contract_command_handler(ctx.session()).handle(cmd).to_dict();
-        }, {.body = kClientContractRequest})
+        }, {.body = kClientContractRequest, .response = client_contract_response()})
         .del("/{client_id:int}/contracts/{contract_id:int}", [](RequestContext& ctx) {
             DeleteClientContractCommand cmd{ctx.path_int("contract_id"), ctx.path_int("client_id")};
             deps::get_delete_client_contract_command_handler(ctx.session()).handle(cmd);

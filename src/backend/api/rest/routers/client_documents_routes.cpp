@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "api/rest/dependencies/dependencies.h"
+#include "api/rest/schemas/document_responses.h"
 #include "application/queries/documents/document_dto.h"
 
 namespace quorvel::http {
@@ -24,12 +25,12 @@ Upload uploaded_file(const RequestContext& ctx) {
     return {part.filename.empty() ? "unnamed" : part.filename, part.content};
 }
 
-json document_response(const Document& doc) { return DocumentDTO::from_document(doc).to_response(); }
+json document_json(const Document& doc) { return DocumentDTO::from_document(doc).to_response(); }
 
 json document_list(DocumentStore store, DocumentCategory category, int64_t entity_id) {
     json out = json::array();
     for (const auto& doc : store.list_documents_for_entity(category, std::to_string(entity_id)))
-        out.push_back(document_response(doc));
+        out.push_back(document_json(doc));
     return out;
 }
 
@@ -69,6 +70,10 @@ void remove_document(RequestContext& ctx) {
     deps::get_delete_client_document_command_handler(ctx.session()).handle({ctx.path_int("document_id")});
 }
 
+RouteOptions upload_options() {
+    return {.response = document_response(), .multipart = {FormField::file("file")}};
+}
+
 }  // namespace
 
 void add_contract_document_routes(RouteGroup& group) {
@@ -78,12 +83,12 @@ void add_contract_document_routes(RouteGroup& group) {
             auto upload = uploaded_file(ctx);
             UploadContractDocumentCommand cmd{ctx.path_int("client_id"), ctx.path_int("contract_id"),
                                               std::move(upload.filename), std::move(upload.content)};
-            return document_response(deps::get_upload_contract_document_command_handler(ctx.session()).handle(cmd));
-        })
+            return document_json(deps::get_upload_contract_document_command_handler(ctx.session()).handle(cmd));
+        }, upload_options())
         .get(base, [](RequestContext& ctx) {
             return document_list(deps::get_document_store(ctx.session()), DocumentCategory::CONTRACT,
                                  ctx.path_int("contract_id"));
-        })
+        }, {.response = document_list_response()})
         .get(base + "/{document_id:int}/download", download)
         .del(base + "/{document_id:int}", remove_document);
 }
@@ -95,12 +100,12 @@ void add_client_document_routes(RouteGroup& group) {
             auto upload = uploaded_file(ctx);
             UploadClientDocumentCommand cmd{ctx.path_int("client_id"), std::move(upload.filename),
                                             std::move(upload.content)};
-            return document_response(deps::get_upload_client_document_command_handler(ctx.session()).handle(cmd));
-        })
+            return document_json(deps::get_upload_client_document_command_handler(ctx.session()).handle(cmd));
+        }, upload_options())
         .get(base, [](RequestContext& ctx) {
             return document_list(deps::get_document_store(ctx.session()), DocumentCategory::CLIENT,
                                  ctx.path_int("client_id"));
-        })
+        }, {.response = document_list_response()})
         .get(base + "/{document_id:int}/download", download)
         .del(base + "/{document_id:int}", remove_document);
 }

@@ -1,5 +1,6 @@
 #include "api/rest/dependencies/dependencies.h"
 #include "api/rest/routers/routers.h"
+#include "api/rest/schemas/client_projects_responses.h"
 
 namespace quorvel::http {
 namespace {
@@ -34,25 +35,25 @@ void register_client_projects_router(Router& router, AppServices&) {
         .get("/{client_id:int}/projects", [](RequestContext& ctx) {
             ListClientProjectsQuery q{ctx.path_int("client_id"), ctx.query()["include_inactive"].get<bool>()};
             return project_list(deps::get_list_client_projects_query_handler(ctx.session()).handle(q));
-        }, {.query = {Field::boolean("include_inactive").optional(false)}})
+        }, {.query = {Field::boolean("include_inactive").optional(false)}, .response = client_project_list_response()})
         .get("/{client_id:int}/projects/{project_id:int}", [](RequestContext& ctx) {
             GetClientProjectQuery q{ctx.path_int("project_id"), ctx.path_int("client_id")};
             return deps::get_get_client_project_query_handler(ctx.session()).handle(q).to_dict();
-        })
+        }, {.response = client_project_response()})
         .post("/{client_id:int}/projects", [](RequestContext& ctx) {
             const json& b = ctx.body();
             CreateClientProjectCommand cmd{ctx.path_int("client_id"), b["name"].get<std::string>(),
                                            optional_text(b, "description"), b["is_active"].get<bool>(),
                                            optional_number(b, "hourly_rate_override")};
             return deps::get_create_client_project_command_handler(ctx.session()).handle(cmd).to_dict();
-        }, {.body = kClientProjectRequest})
+        }, {.body = kClientProjectRequest, .response = client_project_response()})
         .put("/{client_id:int}/projects/{project_id:int}", [](RequestContext& ctx) {
             const json& b = ctx.body();
             UpdateClientProjectCommand cmd{ctx.path_int("project_id"), ctx.path_int("client_id"),
                                            b["name"].get<std::string>(), optional_text(b, "description"),
                                            b["is_active"].get<bool>(), optional_number(b, "hourly_rate_override")};
             return deps::get_update_client_project_command_handler(ctx.session()).handle(cmd).to_dict();
-        }, {.body = kClientProjectRequest})
+        }, {.body = kClientProjectRequest, .response = client_project_response()})
         .del("/{client_id:int}/projects/{project_id:int}", [](RequestContext& ctx) {
             DeleteClientProjectCommand cmd{ctx.path_int("project_id"), ctx.path_int("client_id")};
             deps::get_delete_client_project_command_handler(ctx.session()).handle(cmd);

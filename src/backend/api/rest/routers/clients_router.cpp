@@ -1,6 +1,7 @@
 #include "api/rest/dependencies/dependencies.h"
 #include "api/rest/routers/client_documents_routes.h"
 #include "api/rest/routers/routers.h"
+#include "api/rest/schemas/clients_responses.h"
 
 namespace quorvel::http {
 namespace {
@@ -86,21 +87,21 @@ void register_clients_router(Router& router, AppServices&) {
             const json& active = ctx.query()["active"];
             ListClientsQuery q{active.is_null() ? std::nullopt : std::optional<bool>(active.get<bool>())};
             return deps::get_list_clients_query_handler(ctx.session()).handle(q).to_dict();
-        }, {.query = {Field::boolean("active").optional()}, .errors = errors})
+        }, {.query = {Field::boolean("active").optional()}, .errors = errors, .response = client_list_response()})
         .get("/search", [](RequestContext& ctx) {
             SearchClientsQuery q{ctx.query()["q"].get<std::string>()};
             return deps::get_search_clients_query_handler(ctx.session()).handle(q).to_dict();
-        }, {.query = {Field::string("q")}, .errors = errors})
+        }, {.query = {Field::string("q")}, .errors = errors, .response = client_list_response()})
         .get("/{client_id:int}", [](RequestContext& ctx) {
             return deps::get_get_client_query_handler(ctx.session()).handle({ctx.path_int("client_id")}).to_dict();
-        }, {.errors = errors})
+        }, {.errors = errors, .response = client_response()})
         .post("", [](RequestContext& ctx) {
             const json& b = ctx.body();
             CreateClientCommand cmd{b["name"].get<std::string>(), b["address"].get<std::string>(),
                                     b["hourly_rate"].get<double>(), b["currency"].get<std::string>(),
                                     b["payment_due_days"].get<int>(), optional_fields(b)};
             return deps::get_create_client_command_handler(ctx.session()).handle(cmd).to_dict();
-        }, {.body = kClientRequest, .errors = errors})
+        }, {.body = kClientRequest, .errors = errors, .response = client_response()})
         .put("/{client_id:int}", [](RequestContext& ctx) {
             // The whole client is replaced: fields left out take their defaults.
             const json& b = ctx.body();
@@ -113,7 +114,7 @@ void register_clients_router(Router& router, AppServices&) {
             cmd.payment_due_days = b["payment_due_days"].get<int>();
             cmd.optional = optional_fields(b);
             return deps::get_update_client_command_handler(ctx.session()).handle(cmd).to_dict();
-        }, {.body = kClientRequest, .errors = errors})
+        }, {.body = kClientRequest, .errors = errors, .response = client_response()})
         .del("/{client_id:int}", [](RequestContext& ctx) {
             deps::get_delete_client_command_handler(ctx.session()).handle({ctx.path_int("client_id")});
         }, {.errors = errors});

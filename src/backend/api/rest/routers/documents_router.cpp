@@ -1,5 +1,6 @@
 #include "api/rest/dependencies/dependencies.h"
 #include "api/rest/routers/routers.h"
+#include "api/rest/schemas/document_responses.h"
 #include "common/log.h"
 
 namespace quorvel::http {
@@ -53,7 +54,8 @@ void register_documents_router(Router& router, AppServices&) {
         }, {.query = {Field::integer("limit").optional(100).between(1, 1000),
                       Field::integer("offset").optional(0).at_least(0), Field::string("exclude").optional(),
                       Field::string("for_invoice").optional()},
-            .errors = {.internal_error_detail = "Failed to list documents"}})
+            .errors = {.internal_error_detail = "Failed to list documents"},
+            .response = document_list_response()})
         .get("/by-hash/{file_hash}", [](RequestContext& ctx) {
             require_sha256_hex(ctx.path_str("file_hash"));
             try {
@@ -66,7 +68,7 @@ void register_documents_router(Router& router, AppServices&) {
                 log::error(std::string("Error finding document by hash: ") + e.what());
                 throw;
             }
-        }, {.errors = {.internal_error_detail = "Failed to find document"}});
+        }, {.errors = {.internal_error_detail = "Failed to find document"}, .response = document_response()});
 }
 
 }  // namespace quorvel::http

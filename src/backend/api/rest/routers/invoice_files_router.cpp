@@ -1,6 +1,7 @@
 #include "api/rest/routers/invoice_files_router.h"
 
 #include "api/rest/dependencies/dependencies.h"
+#include "api/rest/schemas/invoice_files_responses.h"
 
 namespace quorvel::http {
 namespace {
@@ -29,7 +30,7 @@ void register_invoice_file_routes(Router& router, AppServices&) {
         .post("/{invoice_id:int}/generate/{format}", [](RequestContext& ctx) {
             GenerateInvoiceFileCommand c{ctx.path_int("invoice_id"), ctx.path_str("format")};
             return deps::get_generate_invoice_file_command_handler(ctx.session()).handle(c).to_dict();
-        }, {.errors = invoice_file_errors()})
+        }, {.errors = invoice_file_errors(), .response = invoice_file_generated_response()})
         .get("/{invoice_number}/file/{format}", [](RequestContext& ctx) {
             GetInvoiceFileQuery q{ctx.path_str("invoice_number"), ctx.path_str("format"), std::nullopt};
             if (const json& source = ctx.query()["source"]; !source.is_null()) q.source_type = source.get<std::string>();

@@ -1,6 +1,7 @@
 #include "api/rest/dependencies/dependencies.h"
 #include "api/rest/routers/invoice_files_router.h"
 #include "api/rest/routers/routers.h"
+#include "api/rest/schemas/invoices_responses.h"
 
 namespace quorvel::http {
 namespace {
@@ -71,7 +72,7 @@ void register_invoices_router(Router& router, AppServices& services) {
         c.bank_account_iban = optional_text(b["bank_account_iban"]);
         auto dto = deps::get_create_invoice_command_handler(ctx.session()).handle(c);
         return json{{"message", "Invoice created successfully"}, {"invoice", dto.to_dict()}};
-    }, {.body = kInvoiceCreationRequest, .errors = create_errors});
+    }, {.body = kInvoiceCreationRequest, .errors = create_errors, .response = invoice_created_response()});
 
     router.group("/api/invoices-db")
         .get("", [](RequestContext& ctx) {
@@ -80,12 +81,12 @@ void register_invoices_router(Router& router, AppServices& services) {
                                         .handle(GetClientInvoicesQuery{ctx.query()["client_id"].get<int64_t>()}))
                 out.push_back(item.to_dict());
             return out;
-        }, {.query = {Field::integer("client_id")}, .errors = other_errors})
+        }, {.query = {Field::integer("client_id")}, .errors = other_errors, .response = client_invoice_list_response()})
         .get("/{invoice_id:int}", [](RequestContext& ctx) {
             return deps::get_get_invoice_query_handler(ctx.session())
                 .handle(GetInvoiceQuery{ctx.path_int("invoice_id")})
                 .to_dict();
-        }, {.errors = other_errors})
+        }, {.errors = other_errors, .response = invoice_detail_response()})
         .patch("/{invoice_id:int}", [](RequestContext& ctx) {
             const json& b = ctx.body();
             UpdateInvoiceCommand c;
@@ -102,7 +103,7 @@ void register_invoices_router(Router& router, AppServices& services) {
             c.bank_account_iban = optional_text(b["bank_account_iban"]);
             deps::get_update_invoice_command_handler(ctx.session()).handle(c);
             return json{{"message", "Invoice updated successfully."}};
-        }, {.body = kInvoiceUpdateRequest, .errors = other_errors})
+        }, {.body = kInvoiceUpdateRequest, .errors = other_errors, .response = invoice_updated_response()})
         .del("/{invoice_id:int}", [](RequestContext& ctx) {
             deps::get_delete_invoice_command_handler(ctx.session())
                 .handle(DeleteInvoiceCommand{ctx.path_int("invoice_id")});

@@ -2,6 +2,7 @@
 
 #include "api/rest/dependencies/dependencies.h"
 #include "api/rest/routers/routers.h"
+#include "api/rest/schemas/statement_imports_responses.h"
 #include "common/log.h"
 
 namespace quorvel::http {
@@ -67,7 +68,8 @@ void register_statement_imports_router(Router& router, AppServices&) {
                     .handle({static_cast<int>(ctx.query()["months"].get<long long>())})
                     .to_dict();
             });
-        }, {.query = {Field::integer("months").optional(24).between(1, 60)}})
+        }, {.query = {Field::integer("months").optional(24).between(1, 60)},
+            .response = statement_imports_overview_response()})
         .get("/status", [](RequestContext& ctx) {
             return answer_or_internal("Unexpected error getting import status: ", [&] {
                 return deps::get_get_import_status_query_handler(ctx.session())
@@ -75,17 +77,20 @@ void register_statement_imports_router(Router& router, AppServices&) {
                              ctx.query()["month_year"].get<std::string>()})
                     .to_dict();
             });
-        }, {.query = {Field::string("bank_account_iban"), Field::string("month_year")}})
+        }, {.query = {Field::string("bank_account_iban"), Field::string("month_year")},
+            .response = import_status_response()})
         .post("/upload", upload,
               {.query = {Field::string("bank_account_iban"), Field::string("document_format"),
-                         Field::string("month_year").optional(), Field::string("parser_name").optional()}})
+                         Field::string("month_year").optional(), Field::string("parser_name").optional()},
+               .response = statement_upload_response(),
+               .multipart = {FormField::file("file")}})
         .del("/{import_id:int}", [](RequestContext& ctx) {
             return answer_or_internal("Unexpected error removing import: ", [&] {
                 return deps::get_remove_statement_import_command_handler(ctx.session())
                     .handle({ctx.path_int("import_id")})
                     .to_dict();
             });
-        })
+        }, {.response = statement_import_removed_response()})
         .get("/{import_id:int}/pdf", [](RequestContext& ctx) {
             return answer_or_internal("Error retrieving PDF: ", [&] {
                 auto pdf = deps::get_get_statement_pdf_query_handler(ctx.session()).handle({ctx.path_int("import_id")});

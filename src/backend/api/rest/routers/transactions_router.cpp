@@ -1,5 +1,6 @@
 #include "api/rest/dependencies/dependencies.h"
 #include "api/rest/routers/routers.h"
+#include "api/rest/schemas/transactions_responses.h"
 #include "common/log.h"
 
 namespace quorvel::http {
@@ -34,7 +35,7 @@ void register_transactions_router(Router& router, AppServices&) {
                 log::error(std::string("Unexpected error importing statement: ") + e.what());
                 throw HttpError(500, "Internal server error");
             }
-        }, {.body = kImportTransactionsRequest});
+        }, {.body = kImportTransactionsRequest, .response = import_result_response()});
 }
 
 }  // namespace quorvel::http
