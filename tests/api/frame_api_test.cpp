@@ -64,14 +64,17 @@ TEST_F(Frame, ValidationFailuresAnswer422WithLocatedDetails) {
     }
 }
 
-TEST_F(Frame, WithoutAFrontEndBuildTheHomePageExplainsAndTheApiStillWorks) {
-    auto home = server_->get("/");
+// The checkout's own build may exist: point the program at a folder that has none.
+TEST(FrontEnd, WithoutABuildTheHomePageExplainsAndTheApiStillWorks) {
+    TempDir nowhere;
+    TestServer server({.env = {{"QUORVEL_WEB_DIR", (nowhere.path() / "dist").string()}}});
+    auto home = server.get("/");
     EXPECT_EQ(home.status, 500);
     EXPECT_NE(home.body.find("Error: React build not found"), std::string::npos);
     EXPECT_NE(home.body.find("Please build the React app first:"), std::string::npos);
     EXPECT_NE(home.header("Content-Type").find("text/html"), std::string::npos);
-    EXPECT_EQ(server_->get("/api/businesses").status, 200);
-    EXPECT_EQ(server_->get("/assets/app.js").status, 404);
+    EXPECT_EQ(server.get("/api/businesses").status, 200);
+    EXPECT_EQ(server.get("/assets/app.js").status, 404);
 }
 
 // A web page the user visits must not reach the books: DNS rebinding shows up as a foreign
@@ -169,7 +172,9 @@ TEST(FrontEnd, DevModeRedirectsToTheDevelopmentServerEvenWithABuild) {
 }
 
 TEST(FrontEnd, DevFlagIsRemovedBeforeTheApplicationLoads) {
-    TestServer server({.args = {"--dev"}});
+    // Without a build, only development mode would answer the home page with 200.
+    TempDir nowhere;
+    TestServer server({.env = {{"QUORVEL_WEB_DIR", (nowhere.path() / "dist").string()}}, .args = {"--dev"}});
     auto home = server.get("/");
     EXPECT_EQ(home.status, 500) << "--dev must not switch the home page to development mode";
 }
