@@ -1,10 +1,11 @@
-import { Button, Checkbox, Group, Modal, Select, Stack, TextInput } from '@mantine/core';
+import { Checkbox, Group, Modal, Select, Stack, TextInput } from '@mantine/core';
 import { useForm } from '@mantine/form';
 import { useTranslation } from 'react-i18next';
 import { CURRENCIES, SUPPORTED_BANKS } from '@/common/helpers/currencies';
 import { showFormError } from '@/common/helpers/formApi';
 import { notifySuccess } from '@/common/helpers/notify';
 import { type BankAccount, useSaveBankAccount } from './hooks';
+import { FormActions } from '@/common/components/FormActions';
 
 const EMPTY: BankAccount = {
   account_name: '',
@@ -69,14 +70,7 @@ export function BankAccountModal({ account, opened, onClose }: { account: BankAc
             <Select label={t('fields.currency')} data={CURRENCIES} allowDeselect={false} {...form.getInputProps('currency')} />
           </Group>
           <Checkbox label={t('fields.is_default')} {...form.getInputProps('is_default', { type: 'checkbox' })} />
-          <Group justify="flex-end">
-            <Button variant="default" onClick={onClose}>
-              {t('common:cancel')}
-            </Button>
-            <Button type="submit" loading={save.isPending} data-testid="account-save">
-              {t('common:save')}
-            </Button>
-          </Group>
+          <FormActions onCancel={onClose} saving={save.isPending} testId="account-save" />
         </Stack>
       </form>
     </Modal>

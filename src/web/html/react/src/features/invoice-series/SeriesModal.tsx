@@ -1,9 +1,10 @@
-import { Button, Checkbox, Group, Modal, NumberInput, Stack, Text, TextInput } from '@mantine/core';
+import { Checkbox, Group, Modal, NumberInput, Stack, Text, TextInput } from '@mantine/core';
 import { useForm } from '@mantine/form';
 import { useTranslation } from 'react-i18next';
 import { showFormError } from '@/common/helpers/formApi';
 import { notifySuccess } from '@/common/helpers/notify';
 import { type InvoiceSeries, type SeriesInput, useSaveSeries } from './hooks';
+import { FormActions } from '@/common/components/FormActions';
 
 // How the next number will look, the way the program composes it.
 export function previewNumber(v: SeriesInput): string {
@@ -65,14 +66,7 @@ export function SeriesModal({ series, onClose }: { series: InvoiceSeries | null;
           <Text size="sm" c="dimmed">
             {t('preview')}: <b data-testid="series-preview">{previewNumber(form.values)}</b>
           </Text>
-          <Group justify="flex-end">
-            <Button variant="default" onClick={onClose}>
-              {t('common:cancel')}
-            </Button>
-            <Button type="submit" loading={save.isPending} data-testid="series-save">
-              {t('common:save')}
-            </Button>
-          </Group>
+          <FormActions onCancel={onClose} saving={save.isPending} testId="series-save" />
         </Stack>
       </form>
     </Modal>

@@ -1,4 +1,4 @@
-import { Button, Group, Modal, NumberInput, Select, SimpleGrid, Stack, Textarea, TextInput } from '@mantine/core';
+import { Modal, NumberInput, Select, SimpleGrid, Stack, Textarea, TextInput } from '@mantine/core';
 import { useForm } from '@mantine/form';
 import { useTranslation } from 'react-i18next';
 import { AmountInput, amountText } from '@/common/components/AmountInput';
@@ -10,6 +10,7 @@ import { notifySuccess } from '@/common/helpers/notify';
 import { parseAmount, toIsoDay } from '@/common/helpers/parse';
 import { type Client, type Contract, useSaveContract } from '../hooks';
 import { dayOf, endDateTime, startDateTime } from './period';
+import { FormActions } from '@/common/components/FormActions';
 
 // Dates are whole days here; they become the program's date-times only when sent.
 interface ContractFormValues {
@@ -154,14 +155,7 @@ export function ContractModal({ client, contract, onClose }: { client: Client; c
             data-testid="contract-status"
             {...form.getInputProps('status')}
           />
-          <Group justify="flex-end">
-            <Button variant="default" onClick={onClose}>
-              {t('common:cancel')}
-            </Button>
-            <Button type="submit" loading={save.isPending} data-testid="contract-save">
-              {t('common:save')}
-            </Button>
-          </Group>
+          <FormActions onCancel={onClose} saving={save.isPending} testId="contract-save" />
         </Stack>
       </form>
     </Modal>

@@ -1,4 +1,4 @@
-import { Button, Group, Modal, NumberInput, Select, SimpleGrid, Stack, TextInput } from '@mantine/core';
+import { Modal, NumberInput, Select, SimpleGrid, Stack, TextInput } from '@mantine/core';
 import { useForm } from '@mantine/form';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router-dom';
@@ -8,6 +8,7 @@ import { notifySuccess } from '@/common/helpers/notify';
 import { type ClientFormValues, clientInput, emptyClientValues } from '../details/clientForm';
 import { clientValidation } from '../details/validation';
 import { useCreateClient } from '../hooks';
+import { FormActions } from '@/common/components/FormActions';
 
 // The few things most clients need at once; everything else is on the client's page.
 export function NewClientModal({ onClose }: { onClose: () => void }) {
@@ -61,14 +62,7 @@ export function NewClientModal({ onClose }: { onClose: () => void }) {
             />
             <Select label={t('fields.currency')} data={CURRENCIES} allowDeselect={false} {...form.getInputProps('currency')} />
           </SimpleGrid>
-          <Group justify="flex-end">
-            <Button variant="default" onClick={onClose}>
-              {t('common:cancel')}
-            </Button>
-            <Button type="submit" loading={create.isPending} data-testid="client-create">
-              {t('common:create')}
-            </Button>
-          </Group>
+          <FormActions onCancel={onClose} saving={create.isPending} testId="client-create" label={t('common:create')} />
         </Stack>
       </form>
     </Modal>

@@ -1,4 +1,4 @@
-import { Button, Checkbox, Group, Modal, Stack, Textarea, TextInput } from '@mantine/core';
+import { Checkbox, Modal, Stack, Textarea, TextInput } from '@mantine/core';
 import { useForm } from '@mantine/form';
 import { useTranslation } from 'react-i18next';
 import { AmountInput, amountText } from '@/common/components/AmountInput';
@@ -7,6 +7,7 @@ import { showFormError } from '@/common/helpers/formApi';
 import { notifySuccess } from '@/common/helpers/notify';
 import { parseAmount } from '@/common/helpers/parse';
 import { type Client, type Project, useSaveProject } from '../hooks';
+import { FormActions } from '@/common/components/FormActions';
 
 interface ProjectFormValues {
   name: string;
@@ -77,14 +78,7 @@ export function ProjectModal({ client, project, onClose }: { client: Client; pro
             {...form.getInputProps('hourly_rate_override')}
           />
           <Checkbox label={t('projects.fields.is_active')} {...form.getInputProps('is_active', { type: 'checkbox' })} />
-          <Group justify="flex-end">
-            <Button variant="default" onClick={onClose}>
-              {t('common:cancel')}
-            </Button>
-            <Button type="submit" loading={save.isPending} data-testid="project-save">
-              {t('common:save')}
-            </Button>
-          </Group>
+          <FormActions onCancel={onClose} saving={save.isPending} testId="project-save" />
         </Stack>
       </form>
     </Modal>
