@@ -10,7 +10,7 @@ TEST(AppSettings, NewBusinessAnswersNullAndKeepsRowOne) {
     TestServer server;
     auto res = server.get("/api/app-settings");
     ASSERT_EQ(res.status, 200);
-    EXPECT_EQ(res.json_body(), (json{{"last_efactura_sync", nullptr}}));
+    EXPECT_EQ(res.json_body(), (json{{"last_efactura_sync", nullptr}, {"startup_warning", nullptr}}));
     Connection conn(server.base_dir() / "data/default/quorvel.db");
     auto stmt = conn.prepare("SELECT id, created_at, updated_at FROM app_state");
     ASSERT_TRUE(stmt.step());

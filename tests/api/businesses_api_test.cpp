@@ -69,13 +69,12 @@ TEST(Businesses, ActivateSwitchesTheDatabaseThatRequestsUse) {
         conn.exec("INSERT INTO app_state (id, last_efactura_sync, created_at, updated_at) "
                   "VALUES (1, '2025-07-20T11:22:00+00:00', 'x', 'x')");
     }
-    EXPECT_EQ(server.get("/api/app-settings").json_body(), (json{{"last_efactura_sync", nullptr}}));
+    EXPECT_EQ(server.get("/api/app-settings").json_body()["last_efactura_sync"], nullptr);
 
     auto activated = server.post("/api/businesses/" + std::to_string(id) + "/activate", nullptr);
     ASSERT_EQ(activated.status, 200) << activated.body;
     EXPECT_EQ(activated.json_body()["is_active"], true);
-    EXPECT_EQ(server.get("/api/app-settings").json_body(),
-              (json{{"last_efactura_sync", "2025-07-20T11:22:00+00:00"}}));
+    EXPECT_EQ(server.get("/api/app-settings").json_body()["last_efactura_sync"], "2025-07-20T11:22:00+00:00");
     auto all = server.get("/api/businesses").json_body();
     EXPECT_EQ(all[0]["is_active"], false);
     EXPECT_EQ(all[1]["is_active"], true);
@@ -150,7 +149,7 @@ TEST(Businesses, LegacyFileThatIsNoDatabaseIsLeftAloneAndANewBusinessStarts) {
     auto active = server.get("/api/businesses/active").json_body();
     EXPECT_EQ(active["name"], "My Business");
     EXPECT_EQ(active["db_path"], (base.path() / "data/default/quorvel.db").string());
-    EXPECT_EQ(server.get("/api/app-settings").status, 200);
+    EXPECT_EQ(server.get("/api/clients").status, 200);
 }
 
 TEST(Businesses, PathsFollowTheBaseDirectoryWhenItMoves) {
@@ -178,12 +177,12 @@ TEST(Businesses, WithoutAnActiveBusinessTheRegistryWorksAndDatabaseRequestsFail)
     TestServer server({.base_dir = base.path()});
     EXPECT_EQ(server.get("/api/businesses/active").json_body(), json(nullptr));
     EXPECT_EQ(server.get("/api/businesses").status, 200);
-    auto needs_db = server.get("/api/app-settings");
+    auto needs_db = server.get("/api/clients");
     EXPECT_EQ(needs_db.status, 500);
     EXPECT_EQ(needs_db.body, "No active business database. Call switch() first.");
     // Activating one brings the database back.
     ASSERT_EQ(server.post("/api/businesses/1/activate", nullptr).status, 200);
-    EXPECT_EQ(server.get("/api/app-settings").status, 200);
+    EXPECT_EQ(server.get("/api/clients").status, 200);
 }
 
 TEST(Businesses, DeleteRefusesUnknownAndActiveBusinessesAndKeepsThemIntact) {
@@ -206,7 +205,7 @@ TEST(Businesses, DeleteRefusesUnknownAndActiveBusinessesAndKeepsThemIntact) {
     EXPECT_EQ(server.del("/api/businesses/abc").status, 422);
     EXPECT_EQ(server.get("/api/businesses").json_body(), before);
     EXPECT_TRUE(fs::exists(server.base_dir() / "data/default/quorvel.db"));
-    EXPECT_EQ(server.get("/api/app-settings").status, 200);
+    EXPECT_EQ(server.get("/api/clients").status, 200);
 }
 
 TEST(Businesses, DeleteRemovesTheRowAndItsDirectoryOnly) {
@@ -237,7 +236,7 @@ TEST(Businesses, DeleteRemovesTheRowAndItsDirectoryOnly) {
     EXPECT_EQ(server.del(path).status, 404);
     EXPECT_EQ(server.post("/api/businesses/" + std::to_string(kept["id"].get<long long>()) + "/activate", nullptr).status,
               200);
-    EXPECT_EQ(server.get("/api/app-settings").status, 200);
+    EXPECT_EQ(server.get("/api/clients").status, 200);
 }
 
 // Only folders the program made inside data/ are removed; a database kept elsewhere is the user's.

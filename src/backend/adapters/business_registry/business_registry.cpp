@@ -198,23 +198,47 @@ BusinessInfo BusinessRegistry::activate_business(long long id) {
     BusinessInfo info;
     {
         auto conn = get_user_session();
-        db::Transaction tx(*conn, db::Transaction::Mode::Immediate);
         auto found = find(*conn, id);
         if (!found) throw InvalidValueError("Business " + std::to_string(id) + " not found");
         info = *found;
-        const std::string now = now_local_iso();
-        conn->prepare("UPDATE businesses SET is_active = 0, updated_at = ? WHERE is_active = 1 AND id != ?")
-            .bind_all(now, static_cast<int64_t>(id))
-            .run();
-        conn->prepare("UPDATE businesses SET is_active = 1, updated_at = ? WHERE id = ?")
-            .bind_all(now, static_cast<int64_t>(id))
-            .run();
-        tx.commit();
     }
+    // Open the database first: a business whose database cannot be opened must not become the
+    // one the registry starts with next time.
+    const auto previous = databases_.database_path();
     databases_.switch_to(info.db_path);
+    try {
+        mark_active(info.id);
+    } catch (...) {
+        // Keep the database in use and the registry telling the same story.
+        if (previous) {
+            try {
+                databases_.switch_to(*previous);
+            } catch (const std::exception& e) {
+                log::warning(std::string("Could not reopen the previous business database: ") + e.what());
+            }
+        }
+        throw;
+    }
     info.is_active = true;
+    clear_startup_warning_for(info.id);
     log::line("Switched active business to '" + info.name + "' (" + info.db_path + ")");
     return info;
+}
+
+void BusinessRegistry::mark_active(std::optional<long long> id) {
+    auto conn = get_user_session();
+    db::Transaction tx(*conn, db::Transaction::Mode::Immediate);
+    const std::string now = now_local_iso();
+    const int64_t keep = id ? static_cast<int64_t>(*id) : -1;
+    conn->prepare("UPDATE businesses SET is_active = 0, updated_at = ? WHERE is_active = 1 AND id != ?")
+        .bind_all(now, keep)
+        .run();
+    if (id) {
+        conn->prepare("UPDATE businesses SET is_active = 1, updated_at = ? WHERE id = ? AND is_active = 0")
+            .bind_all(now, keep)
+            .run();
+    }
+    tx.commit();
 }
 
 BusinessInfo BusinessRegistry::update_business_name(long long id, const std::string& name) {
@@ -263,6 +287,7 @@ void BusinessRegistry::delete_business(long long id) {
         }
         tx.commit();
     }
+    clear_startup_warning_for(id);
     if (!dir) return;
     // The row is gone already: a folder that cannot be removed is only left behind.
     std::error_code ec;
@@ -288,18 +313,65 @@ void BusinessRegistry::set_last_backup(TimePoint time) {
         .run();
 }
 
+void BusinessRegistry::open_database(const BusinessInfo& business) {
+    databases_.switch_to(business.db_path);
+    databases_.initialize_database();
+}
+
+// A start whose active business cannot be opened goes on with another one that opens (or with
+// none), so that the user can still reach the application and repair or delete the broken one.
 void BusinessRegistry::run_business_startup() {
     ensure_legacy_business_registered();
-    if (auto active = get_active_business()) {
-        databases_.switch_to(active->db_path);
-    }
-    // A registry with no active business (a hand-edited or restored one) starts with no
-    // database open rather than refusing to start; activating a business opens one.
-    if (databases_.has_active()) {
-        databases_.initialize_database();
-    } else {
+    const auto active = get_active_business();
+    if (!active) {
+        // A registry with no active business (a hand-edited or restored one) starts with no
+        // database open rather than refusing to start; activating a business opens one.
         log::warning("No active business: no business database is open");
+        return;
     }
+    try {
+        open_database(*active);
+        return;
+    } catch (const std::exception& e) {
+        log::error("Could not open the active business '" + active->name + "' (" + active->db_path +
+                   "): " + e.what());
+        set_startup_warning(active->id, "The database of business '" + active->name +
+                                            "' could not be opened: " + e.what());
+    }
+    for (const auto& other : list_businesses()) {
+        if (other.id == active->id) continue;
+        try {
+            open_database(other);
+        } catch (const std::exception& e) {
+            log::warning("Could not open business '" + other.name + "' either: " + e.what());
+            continue;
+        }
+        mark_active(other.id);
+        log::warning("Started with business '" + other.name + "' instead");
+        std::lock_guard lock(warning_mutex_);
+        startup_warning_->message += ". Started with business '" + other.name + "' instead.";
+        return;
+    }
+    mark_active(std::nullopt);
+    log::warning("No business database could be opened: starting with none");
+    std::lock_guard lock(warning_mutex_);
+    startup_warning_->message += ". No other business could be opened.";
+}
+
+void BusinessRegistry::set_startup_warning(long long business_id, std::string message) {
+    std::lock_guard lock(warning_mutex_);
+    startup_warning_ = StartupWarning{business_id, std::move(message)};
+}
+
+void BusinessRegistry::clear_startup_warning_for(long long business_id) {
+    std::lock_guard lock(warning_mutex_);
+    if (startup_warning_ && startup_warning_->business_id == business_id) startup_warning_.reset();
+}
+
+std::optional<std::string> BusinessRegistry::startup_warning() const {
+    std::lock_guard lock(warning_mutex_);
+    if (!startup_warning_) return std::nullopt;
+    return startup_warning_->message;
 }
 
 }  // namespace quorvel

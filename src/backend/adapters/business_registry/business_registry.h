@@ -47,8 +47,12 @@ public:
     std::optional<std::string> get_last_backup();
     void set_last_backup(TimePoint time);
 
-    // Business start-up: registers the first business, opens and upgrades the active one.
+    // Business start-up: registers the first business, opens and upgrades the active one (or,
+    // when that fails, another one that opens).
     void run_business_startup();
+    // Why the start did not open the business that was active, until that business is
+    // activated or deleted.
+    std::optional<std::string> startup_warning() const;
 
 private:
     std::shared_ptr<db::ConnectionPool> engine();
@@ -58,12 +62,24 @@ private:
     std::optional<std::filesystem::path> owned_business_dir(const std::string& db_path) const;
     std::optional<BusinessInfo> find(db::Connection& conn, long long id);
     std::string read_legacy_company_name(const std::filesystem::path& legacy);
+    void open_database(const BusinessInfo& business);
+    // Marks one business active (none when absent) in one transaction.
+    void mark_active(std::optional<long long> id);
+    void set_startup_warning(long long business_id, std::string message);
+    void clear_startup_warning_for(long long business_id);
+
+    struct StartupWarning {
+        long long business_id;
+        std::string message;
+    };
 
     std::filesystem::path base_dir_;
     std::filesystem::path data_dir_;
     db::ActiveDatabaseManager& databases_;
     std::mutex engine_mutex_;
     std::shared_ptr<db::ConnectionPool> engine_;
+    mutable std::mutex warning_mutex_;
+    std::optional<StartupWarning> startup_warning_;
 };
 
 }  // namespace quorvel

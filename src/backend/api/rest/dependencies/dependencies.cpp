@@ -12,6 +12,8 @@ const BaseConfig& get_base_config() {
 
 StorageConfig get_storage_config() { return StorageConfig(db::get_manager().business_dir()); }
 
+bool has_active_business() { return db::get_manager().has_active(); }
+
 GetAppStateQueryHandler get_get_app_state_query_handler(DBSession& session) {
     return GetAppStateQueryHandler(std::make_unique<AppStateRepository>(session));
 }

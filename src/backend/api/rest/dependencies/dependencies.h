@@ -23,6 +23,9 @@ const BaseConfig& get_base_config();
 // Storage paths of the active business; built anew each call since the active business can change.
 StorageConfig get_storage_config();
 
+// False while no business database is open (a start that could open none).
+bool has_active_business();
+
 GetAppStateQueryHandler get_get_app_state_query_handler(DBSession& session);
 
 }  // namespace quorvel::deps

@@ -45,6 +45,30 @@ bool port_answers(int port) {
     return ok;
 }
 
+// Binds the address without listening, so that the port is ours (a busy port fails the start
+// at once) while nobody can connect yet. Returns the bound port (the chosen one for port 0).
+int reserve_port(const char* host, int port, int& fd_out) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::runtime_error("Could not create a socket");
+    // The server's own socket sets the same option; both may be bound while neither listens.
+    int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    ::inet_pton(AF_INET, host, &addr.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        if (port == 0) throw std::runtime_error("Could not bind a port on 127.0.0.1");
+        throw std::runtime_error("Could not bind 127.0.0.1:" + std::to_string(port) +
+                                 " (is another copy running?)");
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    fd_out = fd;
+    return ntohs(addr.sin_port);
+}
+
 }  // namespace
 
 ApiServer::ApiServer(HttpApplication& app, int port) : app_(app), port_(port) {}
@@ -57,27 +81,35 @@ void ApiServer::start() {
     // Headers and body go out in separate writes; without this a kept-alive connection waits
     // for a delayed acknowledgement between them.
     server_->set_tcp_nodelay(true);
+    // The library's default is SO_REUSEPORT, which would let a second copy share the port.
+    // SO_REUSEADDR alone also lets the listening socket bind beside the reservation below.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     app_.install(*server_);
-    if (port_ == 0) {
-        port_ = server_->bind_to_any_port(kHost);
-        if (port_ < 0) throw std::runtime_error("Could not bind a port on 127.0.0.1");
-    } else if (!server_->bind_to_port(kHost, port_)) {
-        throw std::runtime_error("Could not bind 127.0.0.1:" + std::to_string(port_) +
-                                 " (is another copy running?)");
-    }
+    int reserved = -1;
+    port_ = reserve_port(kHost, port_, reserved);
     app_.set_port(port_);
 
+    // The port listens only once the start-up actions succeeded: an early client is refused
+    // rather than left waiting, and a failed start never accepts anybody.
     std::promise<void> finished;
     done_ = finished.get_future().share();
-    thread_ = std::thread([this, finished = std::move(finished)]() mutable {
+    thread_ = std::thread([this, reserved, finished = std::move(finished)]() mutable {
         try {
             app_.run_startup();
+            const bool bound = server_->bind_to_port(kHost, port_);
+            ::close(reserved);
+            reserved = -1;
+            if (!bound) throw std::runtime_error("Could not bind 127.0.0.1:" + std::to_string(port_));
             server_->listen_after_bind();
         } catch (const std::exception& e) {
             std::lock_guard lock(mutex_);
             failure_ = e.what();
             log::error(std::string("Server start-up failed: ") + e.what());
         }
+        if (reserved >= 0) ::close(reserved);
         finished.set_value();
     });
 }

@@ -21,8 +21,8 @@ public:
     ApiServer(HttpApplication& app, int port);
     ~ApiServer();
 
-    // Binds the port (0 picks a free one), then on the server thread runs the start-up
-    // actions and starts answering. Throws when the port cannot be bound.
+    // Reserves the port (0 picks a free one), then on the server thread runs the start-up
+    // actions and only then listens. Throws when the port cannot be bound.
     void start();
     // Polls the port like a client would: up to 50 attempts, 0.1 s apart. False if it never
     // answered or the start-up actions failed.

@@ -10,9 +10,9 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const webRoot = resolve(here, '../..');
 export const repoRoot = resolve(webRoot, '../../../..');
 
-export async function startProgram({ env = {} } = {}) {
+// `baseDir` starts the program over a folder an earlier run left (stopped with `keep`).
+export async function startProgram({ env = {}, baseDir = mkdtempSync(join(tmpdir(), 'quorvel-e2e-')) } = {}) {
   const binary = process.env.QUORVEL_BINARY ?? join(repoRoot, 'build/quorvel');
-  const baseDir = mkdtempSync(join(tmpdir(), 'quorvel-e2e-'));
   const child = spawn(binary, ['--headless', '--port', '0'], {
     env: {
       ...process.env,
@@ -62,14 +62,14 @@ export async function startProgram({ env = {} } = {}) {
       if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${text}`);
       return text ? JSON.parse(text) : undefined;
     },
-    async stop() {
+    async stop({ keep = false } = {}) {
       if (child.exitCode === null) {
         const exited = new Promise((r) => child.once('exit', r));
         child.kill('SIGTERM');
         await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
         if (child.exitCode === null) child.kill('SIGKILL');
       }
-      rmSync(baseDir, { recursive: true, force: true });
+      if (!keep) rmSync(baseDir, { recursive: true, force: true });
     },
   };
 }

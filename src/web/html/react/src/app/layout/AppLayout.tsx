@@ -17,6 +17,7 @@ import { useTranslation } from 'react-i18next';
 import { Link, Outlet, useLocation } from 'react-router-dom';
 import { connectionStatus } from '@/api/connection';
 import { rememberScreen } from '@/common/hooks/usePersistentState';
+import { StartupWarning } from '@/features/app-settings/StartupWarning';
 import { BusinessSwitcher } from '@/features/businesses/BusinessSwitcher';
 import { useActiveBusinessId } from '@/features/businesses/hooks';
 import { ProfileReminder } from '@/features/business-profile/ProfileReminder';
@@ -95,6 +96,7 @@ export function AppLayout() {
             {t('connectionLostBanner')}
           </Alert>
         )}
+        <StartupWarning />
         <ProfileReminder />
         <Outlet />
       </AppShell.Main>

@@ -104,6 +104,7 @@ export function ManageBusinessesModal({
                         disabled={b.id === active?.id}
                         onClick={() => void onDelete(b)}
                         aria-label={t('common:delete')}
+                        data-testid={`delete-business-${b.id}`}
                       >
                         <IconTrash size={16} />
                       </ActionIcon>

@@ -1,5 +1,6 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { api, data } from '@/api/client';
+import { appSettingsKeys } from '@/features/app-settings/hooks';
 
 export const businessKeys = {
   all: ['businesses'] as const,
@@ -54,6 +55,11 @@ export function useDeleteBusiness() {
   return useMutation({
     mutationFn: (id: number) =>
       data(api.DELETE('/api/businesses/{business_id}', { params: { path: { business_id: id } } })),
-    onSuccess: () => qc.invalidateQueries({ queryKey: businessKeys.all }),
+    // Deleting a business that failed to open also ends the start-up warning about it.
+    onSuccess: () =>
+      Promise.all([
+        qc.invalidateQueries({ queryKey: businessKeys.all }),
+        qc.invalidateQueries({ queryKey: appSettingsKeys.all }),
+      ]),
   });
 }
