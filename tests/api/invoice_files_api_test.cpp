@@ -298,3 +298,15 @@ TEST_F(InvoiceFilesApi, FailedGenerationLeavesNoTemporaryFile) {
 }
 
 }  // namespace
+
+TEST_F(InvoiceFilesApi, ANumberWithSlashesIsServedByItsEncodedNumber) {
+    const auto id = create_invoice("QV/26/0007");
+    for (const char* format : {"pdf", "xml"}) {
+        ASSERT_EQ(generate(id, format).status, 200) << format;
+        auto res = server().get(std::string("/api/invoices/QV%2F26%2F0007/file/") + format);
+        ASSERT_EQ(res.status, 200) << format << ": " << res.body;
+        EXPECT_EQ(res.header("Content-Disposition"), std::string("inline; filename=\"invoice_QV/26/0007.") + format + "\"");
+    }
+    EXPECT_EQ(server().get("/api/invoices/QV%2F26%2F0007/file/pdf").body.rfind("%PDF", 0), 0u);
+    EXPECT_EQ(server().get("/api/invoices/QV%2F26%2F0099/file/pdf").status, 404);
+}

@@ -190,3 +190,39 @@ TEST_F(ClientDocumentsApi, DocumentsOutliveTheirContractAndClient) {
     EXPECT_TRUE(fs::exists(business_dir() / "clients" / cid(client) / "id card.pdf"));
     EXPECT_TRUE(fs::exists(business_dir() / "contracts" / cid(contract) / "contract.pdf"));
 }
+
+TEST_F(ClientDocumentsApi, APathReachesOnlyItsOwnersDocuments) {
+    const long long other = make_client("Other");
+    const std::string other_docs = "/api/clients/" + cid(other) + "/documents";
+    const auto contract_doc = upload(contract_docs, "contract.pdf", "c").json_body()["id"].get<long long>();
+    const auto client_doc = upload(client_docs, "id card.pdf", "i").json_body()["id"].get<long long>();
+    // Another client's path, a contract path for a client document and the other way round.
+    const std::vector<std::string> foreign = {
+        other_docs + "/" + std::to_string(client_doc),
+        contract_docs + "/" + std::to_string(client_doc),
+        client_docs + "/" + std::to_string(contract_doc),
+        "/api/clients/" + cid(client) + "/contracts/" + cid(contract + 1000) + "/documents/" + std::to_string(contract_doc),
+    };
+    for (const auto& path : foreign) {
+        const std::string id = path.substr(path.rfind('/') + 1);
+        auto down = server.get(path + "/download");
+        EXPECT_EQ(down.status, 404) << path;
+        EXPECT_EQ(down.json_body()["detail"], "Document '" + id + "' not found") << path;
+        EXPECT_EQ(server.del(path).status, 404) << path;
+    }
+    EXPECT_EQ(query_one("SELECT COUNT(*) FROM documents"), "2") << "nothing deleted through a foreign path";
+    EXPECT_EQ(server.get(client_docs + "/" + std::to_string(client_doc) + "/download").body, "i");
+}
+
+TEST_F(ClientDocumentsApi, EveryDocumentDownloadsByItsIdAlone) {
+    const auto doc = upload(contract_docs, "anexă 1.pdf", "%PDF annex").json_body()["id"].get<long long>();
+    auto down = server.get("/api/documents/" + std::to_string(doc) + "/download");
+    ASSERT_EQ(down.status, 200) << down.body;
+    EXPECT_EQ(down.body, "%PDF annex");
+    EXPECT_EQ(down.header("Content-Type"), "application/pdf");
+    // The test client decodes the RFC 5987 escapes.
+    EXPECT_EQ(down.header("Content-Disposition"), "attachment; filename=\"anex__ 1.pdf\"; filename*=UTF-8''anexă 1.pdf");
+    auto missing = server.get("/api/documents/999/download");
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.json_body()["detail"], "Document '999' not found");
+}

@@ -21,4 +21,8 @@ GetDocumentByHashQueryHandler get_get_document_by_hash_query_handler(db::Session
     return GetDocumentByHashQueryHandler(std::make_unique<DocumentRepository>(session));
 }
 
+DownloadDocumentQueryHandler get_download_document_query_handler(db::Session& session) {
+    return DownloadDocumentQueryHandler(get_document_store(session));
+}
+
 }  // namespace quorvel::deps

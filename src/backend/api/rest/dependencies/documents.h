@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/queries/documents/document_queries.h"
+#include "application/queries/documents/download_document_query.h"
 #include "application/stores/document_store.h"
 #include "persistence/database/session.h"
 
@@ -11,5 +12,6 @@ DocumentStore get_document_store(db::Session& session);
 
 ListDocumentsQueryHandler get_list_documents_query_handler(db::Session& session);
 GetDocumentByHashQueryHandler get_get_document_by_hash_query_handler(db::Session& session);
+DownloadDocumentQueryHandler get_download_document_query_handler(db::Session& session);
 
 }  // namespace quorvel::deps

@@ -2,9 +2,8 @@
 
 #include <httplib.h>
 
-#include <cstdio>
-
 #include "api/rest/dependencies/dependencies.h"
+#include "api/rest/routers/document_download.h"
 #include "api/rest/schemas/document_responses.h"
 #include "application/queries/documents/document_dto.h"
 
@@ -34,40 +33,23 @@ json document_list(DocumentStore store, DocumentCategory category, int64_t entit
     return out;
 }
 
-// A quoted ASCII name for every client, and the exact name in RFC 5987 form when it is not plain ASCII.
-std::string content_disposition(const std::string& filename) {
-    std::string plain;
-    bool ascii = true;
-    for (unsigned char c : filename) {
-        if (c >= 0x80) ascii = false;
-        plain += (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') ? '_' : static_cast<char>(c);
-    }
-    std::string header = "attachment; filename=\"" + plain + "\"";
-    if (!ascii) {
-        std::string encoded;
-        for (unsigned char c : filename) {
-            if (std::isalnum(c) || std::string_view("!#$&+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos) {
-                encoded += static_cast<char>(c);
-            } else {
-                char buf[4];
-                std::snprintf(buf, sizeof buf, "%%%02X", c);
-                encoded += buf;
-            }
-        }
-        header += "; filename*=UTF-8''" + encoded;
-    }
-    return header;
+// The download and delete paths name the document's owner: another owner's document is not found.
+DocumentOwner client_owner(const RequestContext& ctx) {
+    return {DocumentCategory::CLIENT, std::to_string(ctx.path_int("client_id"))};
+}
+DocumentOwner contract_owner(const RequestContext& ctx) {
+    return {DocumentCategory::CONTRACT, std::to_string(ctx.path_int("contract_id"))};
 }
 
+template <DocumentOwner (*Owner)(const RequestContext&)>
 Response download(RequestContext& ctx) {
-    auto [doc, content] = deps::get_document_store(ctx.session()).retrieve_document(ctx.path_int("document_id"));
-    Response r = Response::bytes(std::move(content), doc.mime_type);
-    r.header("Content-Disposition", content_disposition(doc.filename));
-    return r;
+    return document_download(
+        deps::get_download_document_query_handler(ctx.session()).handle({ctx.path_int("document_id"), Owner(ctx)}));
 }
 
+template <DocumentOwner (*Owner)(const RequestContext&)>
 void remove_document(RequestContext& ctx) {
-    deps::get_delete_client_document_command_handler(ctx.session()).handle({ctx.path_int("document_id")});
+    deps::get_delete_client_document_command_handler(ctx.session()).handle({ctx.path_int("document_id"), Owner(ctx)});
 }
 
 RouteOptions upload_options() {
@@ -89,8 +71,8 @@ void add_contract_document_routes(RouteGroup& group) {
             return document_list(deps::get_document_store(ctx.session()), DocumentCategory::CONTRACT,
                                  ctx.path_int("contract_id"));
         }, {.response = document_list_response()})
-        .get(base + "/{document_id:int}/download", download)
-        .del(base + "/{document_id:int}", remove_document);
+        .get(base + "/{document_id:int}/download", download<contract_owner>)
+        .del(base + "/{document_id:int}", remove_document<contract_owner>);
 }
 
 void add_client_document_routes(RouteGroup& group) {
@@ -106,8 +88,8 @@ void add_client_document_routes(RouteGroup& group) {
             return document_list(deps::get_document_store(ctx.session()), DocumentCategory::CLIENT,
                                  ctx.path_int("client_id"));
         }, {.response = document_list_response()})
-        .get(base + "/{document_id:int}/download", download)
-        .del(base + "/{document_id:int}", remove_document);
+        .get(base + "/{document_id:int}/download", download<client_owner>)
+        .del(base + "/{document_id:int}", remove_document<client_owner>);
 }
 
 }  // namespace quorvel::http

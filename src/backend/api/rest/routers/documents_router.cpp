@@ -1,4 +1,5 @@
 #include "api/rest/dependencies/dependencies.h"
+#include "api/rest/routers/document_download.h"
 #include "api/rest/routers/routers.h"
 #include "api/rest/schemas/document_responses.h"
 #include "common/log.h"
@@ -68,7 +69,11 @@ void register_documents_router(Router& router, AppServices&) {
                 log::error(std::string("Error finding document by hash: ") + e.what());
                 throw;
             }
-        }, {.errors = {.internal_error_detail = "Failed to find document"}, .response = document_response()});
+        }, {.errors = {.internal_error_detail = "Failed to find document"}, .response = document_response()})
+        .get("/{document_id:int}/download", [](RequestContext& ctx) {
+            return document_download(
+                deps::get_download_document_query_handler(ctx.session()).handle({ctx.path_int("document_id")}));
+        });
 }
 
 }  // namespace quorvel::http

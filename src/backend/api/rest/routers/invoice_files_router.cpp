@@ -31,7 +31,7 @@ void register_invoice_file_routes(Router& router, AppServices&) {
             GenerateInvoiceFileCommand c{ctx.path_int("invoice_id"), ctx.path_str("format")};
             return deps::get_generate_invoice_file_command_handler(ctx.session()).handle(c).to_dict();
         }, {.errors = invoice_file_errors(), .response = invoice_file_generated_response()})
-        .get("/{invoice_number}/file/{format}", [](RequestContext& ctx) {
+        .get("/{invoice_number:path}/file/{format}", [](RequestContext& ctx) {
             GetInvoiceFileQuery q{ctx.path_str("invoice_number"), ctx.path_str("format"), std::nullopt};
             if (const json& source = ctx.query()["source"]; !source.is_null()) q.source_type = source.get<std::string>();
             auto file = deps::get_get_invoice_file_query_handler(ctx.session()).handle(q);

@@ -20,7 +20,8 @@ const Schema kInvoiceCreationRequest{
         return std::nullopt;
     }),
     Field::string("storno_of_invoice_number").optional(),
-    Field::string("bank_account_iban").optional(),
+    // The payment account printed on the invoice; the table cannot keep an invoice without one.
+    Field::string("bank_account_iban"),
 };
 
 const Schema kInvoiceLineItem{

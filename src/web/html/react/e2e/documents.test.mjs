@@ -29,7 +29,7 @@ test('an empty store says where documents come from', async () => {
   app.assertClean();
 });
 
-test('stored statements and client documents are listed, filtered and downloadable where the program allows', async () => {
+test('stored statements and client documents are listed, filtered and downloaded', async () => {
   await app.program.api('POST', '/api/bank-accounts', {
     account_name: 'Cont ING',
     bank_name: 'ING Bank',
@@ -55,9 +55,15 @@ test('stored statements and client documents are listed, filtered and downloadab
   await statementRow.getByText('Extras de cont').waitFor();
   await statementRow.getByText('noiembrie 2026').waitFor();
   await statementRow.getByText('692 B').waitFor();
-  // No endpoint hands out statement files by document: only their details are shown.
-  await statementRow.getByTestId('document-no-download').waitFor();
   await screenshot(page, 'documents-list');
+
+  // Every kind of document downloads, the statement file included.
+  const [statementFile] = await Promise.all([
+    page.waitForEvent('download'),
+    statementRow.getByTestId('document-download').click(),
+  ]);
+  assert.equal(statementFile.suggestedFilename(), 'ing-extras-2026-11.csv');
+  assert.deepEqual(readFileSync(await statementFile.path()), readFileSync(STATEMENT));
 
   // A client document downloads with its own name and content.
   const [download] = await Promise.all([

@@ -7,7 +7,7 @@ import { screenshot } from './support/browser.mjs';
 const app = useApp();
 const IBAN = 'RO49AAAA1B31007593840000';
 // A number with a hash and a blank: it must be encoded to reach the file endpoint.
-const FIRST_NUMBER = 'QV#26 0001';
+const FIRST_NUMBER = 'QV/26 0001';
 
 // The business, its account and series, and two clients: one complete, one without an address.
 async function setUp() {
@@ -36,7 +36,7 @@ async function setUp() {
   });
   await api('POST', '/api/invoice-series', {
     name: 'Facturi 2026',
-    prefix: 'QV#26',
+    prefix: 'QV/26',
     separator: ' ',
     counter_min_length: 4,
     is_default: true,
@@ -165,7 +165,7 @@ test('its PDF and XML are generated, viewed inline and downloaded, and an edit d
   await page.getByTestId('pdf-ready').waitFor();
   const preview = page.getByTestId('pdf-preview');
   await preview.waitFor();
-  assert.equal(await preview.getAttribute('data'), '/api/invoices/QV%2326%200001/file/pdf');
+  assert.equal(await preview.getAttribute('data'), '/api/invoices/QV%2F26%200001/file/pdf');
   const inline = await page.evaluate(async (url) => {
     const r = await fetch(url);
     return { status: r.status, type: r.headers.get('content-type'), head: new TextDecoder().decode((await r.arrayBuffer()).slice(0, 5)) };
@@ -178,7 +178,7 @@ test('its PDF and XML are generated, viewed inline and downloaded, and an edit d
   await page.getByTestId('generate-xml').click();
   await page.getByTestId('xml-ready').waitFor();
   const xml = (await download(page, 'download-xml')).toString('utf8');
-  assert.match(xml, /<cbc:ID>QV#26 0001<\/cbc:ID>/);
+  assert.match(xml, /<cbc:ID>QV\/26 0001<\/cbc:ID>/);
   assert.match(xml, /RO87654321/);
   await screenshot(page, 'invoices-view');
 
@@ -219,7 +219,7 @@ test('the program refuses the XML of a client without an address, and says why',
   const created = await app.program.api('POST', '/api/invoices', {
     client_id: clients.homeless.id,
     invoice_series_id: (await app.program.api('GET', '/api/invoice-series')).invoice_series[0].id,
-    invoice_number: 'QV#26 0100',
+    invoice_number: 'QV/26 0100',
     items: [{ description: 'Consultanță', quantity: 2, unit: 'hours', unit_price: 150, vat_rate: 0.19 }],
     issue_date: '2026-12-10',
     bank_account_iban: IBAN,
@@ -238,7 +238,7 @@ test('the program refuses the XML of a client without an address, and says why',
 test('the list keeps its client, rejects impossible lines beside them, and deletes after asking', async () => {
   const page = await app.open();
   await page.goto(app.program.url + `/#/invoices?client=${clients.homeless.id}`);
-  await page.getByTestId('invoice-row').filter({ hasText: 'QV#26 0100' }).waitFor();
+  await page.getByTestId('invoice-row').filter({ hasText: 'QV/26 0100' }).waitFor();
   // The client chosen in the list is chosen again on the next visit.
   await page.getByTestId('invoices-client').click();
   await page.getByRole('option', { name: 'Sigma Soft SRL' }).click();
@@ -268,14 +268,14 @@ test('the list keeps its client, rejects impossible lines beside them, and delet
   await page.getByTestId('line-2-quantity').fill('-1');
   await page.getByTestId('invoice-save').click();
   // The invoice made through the API took 0002.
-  await page.getByTestId('invoice-title').filter({ hasText: 'QV#26 0003' }).waitFor();
+  await page.getByTestId('invoice-title').filter({ hasText: 'QV/26 0003' }).waitFor();
   await expectText(page.getByTestId('total-total_amount'), '-21.399,72 lei');
 
   // Deleting asks first, then returns to the client's list.
   await page.getByTestId('invoice-delete').click();
   await page.getByTestId('confirm-delete').click();
   await page.getByTestId('invoices-count').filter({ hasText: '1 factură' }).waitFor();
-  assert.equal(await page.getByTestId('invoice-row').filter({ hasText: 'QV#26 0003' }).count(), 0);
+  assert.equal(await page.getByTestId('invoice-row').filter({ hasText: 'QV/26 0003' }).count(), 0);
   app.assertClean();
 });
 

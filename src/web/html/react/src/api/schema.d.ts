@@ -384,6 +384,22 @@ export interface paths {
         patch?: never;
         trace?: never;
     };
+    "/api/documents/{document_id}/download": {
+        parameters: {
+            query?: never;
+            header?: never;
+            path?: never;
+            cookie?: never;
+        };
+        get: operations["get_api_documents_document_id_download"];
+        put?: never;
+        post?: never;
+        delete?: never;
+        options?: never;
+        head?: never;
+        patch?: never;
+        trace?: never;
+    };
     "/api/documents/by-hash/{file_hash}": {
         parameters: {
             query?: never;
@@ -698,6 +714,7 @@ export interface operations {
                 content: {
                     "application/json": {
                         last_efactura_sync: string | null;
+                        startup_warning: string | null;
                     };
                 };
             };
@@ -3232,6 +3249,55 @@ export interface operations {
             };
         };
     };
+    get_api_documents_document_id_download: {
+        parameters: {
+            query?: never;
+            header?: never;
+            path: {
+                document_id: number;
+            };
+            cookie?: never;
+        };
+        requestBody?: never;
+        responses: {
+            /** @description OK */
+            200: {
+                headers: {
+                    [name: string]: unknown;
+                };
+                content: {
+                    "application/json": unknown;
+                };
+            };
+            /** @description Not Found */
+            404: {
+                headers: {
+                    [name: string]: unknown;
+                };
+                content: {
+                    "application/json": components["schemas"]["ErrorResponse"];
+                };
+            };
+            /** @description Validation Error */
+            422: {
+                headers: {
+                    [name: string]: unknown;
+                };
+                content: {
+                    "application/json": components["schemas"]["ValidationErrorResponse"];
+                };
+            };
+            /** @description Internal Server Error */
+            500: {
+                headers: {
+                    [name: string]: unknown;
+                };
+                content: {
+                    "application/json": components["schemas"]["ErrorResponse"];
+                };
+            };
+        };
+    };
     get_api_documents_by_hash_file_hash: {
         parameters: {
             query?: never;
@@ -3721,8 +3787,7 @@ export interface operations {
         requestBody: {
             content: {
                 "application/json": {
-                    /** @default null */
-                    bank_account_iban?: string | null;
+                    bank_account_iban: string;
                     client_id: number;
                     /** @default 1 */
                     exchange_rate?: number;
@@ -4143,6 +4208,7 @@ export interface operations {
             header?: never;
             path: {
                 format: string;
+                /** @description The rest of the path; may contain slashes. */
                 invoice_number: string;
             };
             cookie?: never;

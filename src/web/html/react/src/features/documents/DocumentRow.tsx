@@ -5,7 +5,7 @@ import type { CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { formatBytes, formatDateTime, formatMonth } from '@/common/helpers/format';
 import { downloadUrl, isViewable } from './categories';
-import { saveFile, viewFile } from './files';
+import { saveFile, viewFile } from '@/common/helpers/files';
 import type { StoredDocument } from './hooks';
 
 // Name, category, owner, size, date, actions.
@@ -67,31 +67,23 @@ export function DocumentRow({ doc, style }: { doc: StoredDocument; style: CSSPro
       <Text size="sm" ta="right">{formatBytes(doc.file_size)}</Text>
       <Text size="sm">{formatDateTime(doc.created_at)}</Text>
       <Group gap={2} justify="flex-end" wrap="nowrap">
-        {url ? (
-          <>
-            {isViewable(doc) && (
-              <Tooltip label={t('common:view')}>
-                <ActionIcon variant="subtle" aria-label={t('common:view')} onClick={() => void viewFile(url)} data-testid="document-view">
-                  <IconEye size={16} />
-                </ActionIcon>
-              </Tooltip>
-            )}
-            <Tooltip label={t('common:download')}>
-              <ActionIcon
-                variant="subtle"
-                aria-label={t('common:download')}
-                onClick={() => void saveFile(url, doc.filename)}
-                data-testid="document-download"
-              >
-                <IconDownload size={16} />
-              </ActionIcon>
-            </Tooltip>
-          </>
-        ) : (
-          <Tooltip label={t('noDownload')} multiline w={240}>
-            <Text size="xs" c="dimmed" data-testid="document-no-download">{t('metadataOnly')}</Text>
+        {isViewable(doc) && (
+          <Tooltip label={t('common:view')}>
+            <ActionIcon variant="subtle" aria-label={t('common:view')} onClick={() => void viewFile(url)} data-testid="document-view">
+              <IconEye size={16} />
+            </ActionIcon>
           </Tooltip>
         )}
+        <Tooltip label={t('common:download')}>
+          <ActionIcon
+            variant="subtle"
+            aria-label={t('common:download')}
+            onClick={() => void saveFile(url, doc.filename)}
+            data-testid="document-download"
+          >
+            <IconDownload size={16} />
+          </ActionIcon>
+        </Tooltip>
       </Group>
     </div>
   );

@@ -1,14 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { CATEGORIES, downloadUrl, excludeAllBut, matchesText } from './categories';
 
-const doc = (category: string, entity_id: string, filename: string, file_type: string) => ({
-  id: 7,
-  category,
-  entity_id,
-  filename,
-  file_type,
-});
-
 describe('excludeAllBut', () => {
   it('leaves nothing out without a category', () => expect(excludeAllBut(null)).toBeUndefined());
   it('leaves out every other category', () => {
@@ -19,17 +11,8 @@ describe('excludeAllBut', () => {
 });
 
 describe('downloadUrl', () => {
-  it.each([
-    [doc('invoice', 'F-1', 'F-1.pdf', 'pdf'), '/api/invoices/F-1/file/pdf'],
-    [doc('invoice', 'F-1', 'F-1.xml', 'xml'), '/api/invoices/F-1/file/xml'],
-    [doc('invoice', 'A B/3', 'A B/3.pdf', 'pdf'), '/api/invoices/A%20B%2F3/file/pdf'],
-    // Only the generated files are served by invoice number and format.
-    [doc('invoice', 'F-1', 'altceva.pdf', 'pdf'), null],
-    [doc('client', '12', 'contract.txt', 'txt'), '/api/clients/12/documents/7/download'],
-    [doc('statement', '2026-11', 'extras.csv', 'csv'), null],
-    [doc('contract', '3', 'anexa.pdf', 'pdf'), null],
-    [doc('transaction_attachment', 'transaction_4', 'bon.jpg', 'jpg'), null],
-  ])('%o -> %s', (d, url) => expect(downloadUrl(d)).toBe(url));
+  it('serves every kind of document by its id', () =>
+    expect(downloadUrl({ id: 7 })).toBe('/api/documents/7/download'));
 });
 
 describe('matchesText', () => {

@@ -17,22 +17,9 @@ export function excludeAllBut(category: string | null): string | undefined {
   return CATEGORIES.filter((c) => c !== category).join(',');
 }
 
-interface Downloadable {
-  id: number;
-  category: string;
-  entity_id: string;
-  filename: string;
-  file_type: string;
-}
-
-// The endpoint that hands out a document's bytes, for the kinds of document that have one.
-export function downloadUrl(doc: Downloadable): string | null {
-  const format = doc.file_type.toLowerCase();
-  if (doc.category === 'invoice' && (format === 'pdf' || format === 'xml') && doc.filename === `${doc.entity_id}.${format}`)
-    return `/api/invoices/${encodeURIComponent(doc.entity_id)}/file/${format}`;
-  if (doc.category === 'client' && /^\d+$/.test(doc.entity_id))
-    return `/api/clients/${doc.entity_id}/documents/${doc.id}/download`;
-  return null;
+// Every stored document is handed out by its id.
+export function downloadUrl(doc: { id: number }): string {
+  return `/api/documents/${doc.id}/download`;
 }
 
 // Whether the browser can show the file itself rather than only save it.

@@ -157,7 +157,8 @@ export function createBody(values: InvoiceFormValues, clientCurrency: string) {
     issue_date: values.issue_date,
     invoice_type: values.invoice_type,
     storno_of_invoice_number: values.invoice_type === 'STORNO' ? values.storno_of_invoice_number.trim() : null,
-    bank_account_iban: values.bank_account_iban,
+    // Validation refuses the form without an account, so it is always there by now.
+    bank_account_iban: values.bank_account_iban ?? '',
   };
 }
 

@@ -1,6 +1,7 @@
 import { ActionIcon, Badge, Group, Table, Text, Tooltip } from '@mantine/core';
 import { IconTrash } from '@tabler/icons-react';
 import { useTranslation } from 'react-i18next';
+import { saveFile, viewFile } from '@/common/helpers/files';
 import { formatDateTime, formatMonth, formatNumber } from '@/common/helpers/format';
 import type { ImportStatus, SlotStatus } from './types';
 
@@ -14,14 +15,27 @@ function SlotBadge({ slot }: { slot: SlotStatus }) {
   const label = slot.is_filled
     ? [slot.filename ?? t('slot.fileGone'), formatDateTime(slot.uploaded_at)].filter(Boolean).join(' · ')
     : t(slot.required ? 'slot.missing' : 'slot.optional');
+  // A kept file opens from its badge: PDFs in the browser, the rest saved under their name.
+  const documentId = slot.is_filled ? slot.document_id : null;
+  const open =
+    documentId === null || documentId === undefined
+      ? undefined
+      : () => {
+          const url = `/api/documents/${documentId}/download`;
+          if (slot.document_format === 'pdf') void viewFile(url);
+          else void saveFile(url, slot.filename ?? `extras.${slot.document_format}`);
+        };
   return (
-    <Tooltip label={label}>
+    <Tooltip label={open ? `${label} · ${t('slot.open')}` : label}>
       <Badge
         size="sm"
         color={slot.is_filled ? 'teal' : slot.required ? 'orange' : 'gray'}
         variant={slot.is_filled ? 'light' : 'outline'}
         data-testid={`slot-${slot.document_format}`}
         data-filled={slot.is_filled}
+        component={open ? 'button' : undefined}
+        onClick={open}
+        style={open ? { cursor: 'pointer', border: 0 } : undefined}
       >
         {slot.document_format.toUpperCase()}
       </Badge>

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "api/rest/framework/content_disposition.h"
+#include "api/rest/framework/response.h"
+#include "domain/models/document/document.h"
+
+namespace quorvel::http {
+
+// A stored document as a download under its own name and content type.
+inline Response document_download(std::pair<Document, std::string> found) {
+    auto& [doc, content] = found;
+    Response r = Response::bytes(std::move(content), doc.mime_type);
+    r.header("Content-Disposition", attachment_disposition(doc.filename));
+    return r;
+}
+
+}  // namespace quorvel::http
