@@ -274,6 +274,64 @@ TEST_F(InvoicesApi, FailedCreatesAnswerInCheckingOrderAndChangeNothing) {
     EXPECT_EQ(counter(s), 2);
 }
 
+// Amounts that no double holds with its cents are the caller's mistake: 400 naming what grew too
+// large, nothing stored, the counter and the stored invoice unchanged.
+TEST_F(InvoicesApi, AmountsOutOfRangeAnswer400AndChangeNothing) {
+    const int64_t c = client("Huge GmbH", "EUR");
+    const int64_t s = series("HG");
+    const std::string line_msg = "Quantity times unit price must be below 10000000000000";
+    const struct {
+        const char* name;
+        json items;
+        double rate;
+        std::string detail;
+    } creates[] = {
+        {"product beyond a double", json::array({line(1e200, 1e200)}), 4.97, "Invalid line item: " + line_msg},
+        {"numeric texts", json::array({{{"description", "x"}, {"quantity", "1e200"}, {"unit_price", "1e200"}}}), 4.97,
+         "Invalid line item: " + line_msg},
+        {"rate beyond a double", json::array({line()}), 1e308,
+         "Cannot create invoice: Invoice total times exchange rate must be below 10000000000000"},
+        {"sum of lines", json::array({line(1, 9e12, 0), line(1, 9e12, 0)}), 1,
+         "Cannot create invoice: Invoice total must be below 10000000000000"},
+    };
+    for (const auto& k : creates) {
+        json b = body(c, s, "HG-0001", k.items);
+        b["exchange_rate"] = k.rate;
+        auto res = server().post("/api/invoices", b);
+        EXPECT_EQ(res.status, 400) << k.name << ": " << res.body;
+        EXPECT_EQ(res.json_body()["detail"], k.detail) << k.name;
+    }
+    EXPECT_EQ(counter(s), 1);
+    EXPECT_EQ(count_rows("SELECT COUNT(*) FROM invoices WHERE invoice_number = 'HG-0001'"), 0);
+
+    auto inv = create_ok(body(c, s, "HG-0001"));
+    const std::string path = invoice_path(inv);
+    const struct {
+        const char* name;
+        json body;
+        std::string detail;
+    } patches[] = {
+        {"product beyond a double", {{"client_id", c}, {"items", json::array({line(1e200, 1e200)})}},
+         "Cannot update invoice: " + line_msg},
+        {"rate beyond a double", {{"client_id", c}, {"exchange_rate", 1e308}},
+         "Cannot update invoice: Invoice total times exchange rate must be below 10000000000000"},
+    };
+    for (const auto& k : patches) {
+        auto res = server().patch(path, k.body);
+        EXPECT_EQ(res.status, 400) << k.name << ": " << res.body;
+        EXPECT_EQ(res.json_body()["detail"], k.detail) << k.name;
+    }
+    const json stored = server().get(path).json_body();
+    EXPECT_EQ(stored["exchange_rate"], 1.0);
+    EXPECT_EQ(stored["total_amount"], 1011.5);
+
+    // The largest amount still fits, to the cent.
+    json largest = body(c, s, "HG-0002", json::array({line(1, 9999999999999.99, 0)}));
+    largest["invoice_currency"] = "EUR";
+    auto big = create_ok(largest);
+    EXPECT_EQ(server().get(invoice_path(big)).json_body()["total_amount"], 9999999999999.99);
+}
+
 TEST_F(InvoicesApi, DuplicateNumberFailsCleanly) {
     const int64_t c = client("Dup SRL");
     const int64_t s = series("DU");

@@ -70,3 +70,62 @@ TEST(Schema, CustomCheckReportsValueError) {
     EXPECT_EQ(issues[0].type, "value_error");
     EXPECT_EQ(issues[0].msg, "Value error, code must have 3 characters");
 }
+
+// Text is a number only when all of it is: a NUL byte or trailing text must not leave one behind.
+TEST(Schema, TextIsANumberOnlyWhenAllOfItIs) {
+    const Field count = Field::integer("count");
+    const Field rate = Field::number("rate");
+    const json loc = json::array({"query", "x"});
+    const struct {
+        const Field* field;
+        std::string text;
+        json value;  // null: refused
+    } cases[] = {
+        {&count, "12", 12},
+        {&count, " 12 ", 12},
+        {&count, "-3", -3},
+        {&count, std::string("12\0abc", 6), nullptr},
+        {&count, std::string("12\0", 3), nullptr},
+        {&count, "12abc", nullptr},
+        {&count, "99999999999999999999", nullptr},
+        {&rate, "2.5", 2.5},
+        {&rate, std::string("2.5\0x", 5), nullptr},
+        {&rate, "1e400", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<ValidationIssue> issues;
+        const json out = coerce_text(*c.field, c.text, loc, issues);
+        EXPECT_EQ(issues.empty(), !c.value.is_null()) << json(c.text).dump();
+        EXPECT_EQ(out, c.value) << json(c.text).dump();
+    }
+}
+
+TEST(Schema, PathIntegersAreDigitsOnly) {
+    Field id = Field::integer("client_id");
+    const json loc = json::array({"path", "client_id"});
+    for (const std::string& text : {std::string("1\0abc", 5), std::string(" 1"), std::string("+1"),
+                                    std::string("-1"), std::string("1.0"), std::string(""),
+                                    std::string("99999999999999999999")}) {
+        std::vector<ValidationIssue> issues;
+        EXPECT_TRUE(coerce_path_text(id, text, loc, issues).is_null()) << json(text).dump();
+        ASSERT_EQ(issues.size(), 1u) << json(text).dump();
+        EXPECT_EQ(issues[0].type, "int_parsing");
+        EXPECT_EQ(issues[0].input, text);
+    }
+    std::vector<ValidationIssue> issues;
+    EXPECT_EQ(coerce_path_text(id, "0042", loc, issues), 42);
+    EXPECT_EQ(coerce_path_text(Field::string("name"), " +1", loc, issues), " +1");
+    EXPECT_TRUE(issues.empty());
+}
+
+TEST(Schema, IssuesShowTheirInputOneLevelDeep) {
+    EXPECT_EQ(issue_input(json::parse(R"({"a": {"b": [1]}, "c": [1, [2]], "d": "x"})")),
+              json::parse(R"({"a": {}, "c": [], "d": "x"})"));
+    EXPECT_EQ(issue_input(json::parse(R"([[1], {"a": 1}, 3])")), json::parse(R"([[], {}, 3])"));
+    EXPECT_EQ(issue_input("text"), "text");
+
+    std::vector<ValidationIssue> issues;
+    kSchema.validate(json::parse(R"({"extra": {"deep": [[[1]]]}})"), json::array({"body"}), issues);
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0].input, json::parse(R"({"extra": {}})"));
+}

@@ -187,6 +187,41 @@ TEST(Invoice, TotalsAddRoundedLinesAndConvertEachFigure) {
     EXPECT_EQ(thirds.subtotal().to_double(), 300.0);
 }
 
+// Amounts are kept as doubles with cents: past 10^13 they lose cents, far past it they stop
+// being finite. Too large an amount is the caller's mistake, refused before it is computed.
+TEST(Invoice, AmountsOutOfRangeAreRefusedBeforeTheyAreComputed) {
+    const std::string line_msg = "Quantity times unit price must be below 10000000000000";
+    const std::string total_msg = "Invoice total must be below 10000000000000";
+    const std::string rate_msg = "Invoice total times exchange rate must be below 10000000000000";
+    const InvoiceLineItem largest("a", 1, 9999999999999.99);
+    const struct {
+        const char* name;
+        std::vector<InvoiceLineItem> items;
+        const char* client_currency;
+        double rate;
+        std::string message;  // empty: accepted
+    } cases[] = {
+        {"largest line", {largest}, "RON", 1, ""},
+        {"line at the limit", {InvoiceLineItem("a", 1, 1e13)}, "RON", 1, line_msg},
+        {"product beyond a double", {InvoiceLineItem("a", 1e200, 1e200)}, "RON", 1, line_msg},
+        {"tiny times huge", {InvoiceLineItem("a", 1e-200, 1e200)}, "RON", 1, ""},
+        {"two largest lines", {largest, largest}, "RON", 1, total_msg},
+        {"VAT past the limit", {InvoiceLineItem("a", 1, 9e12, "h", 0.5)}, "RON", 1, total_msg},
+        {"rate beyond a double", {InvoiceLineItem("a", 1, 100)}, "EUR", 1e308, rate_msg},
+        {"rate past the limit", {InvoiceLineItem("a", 1, 1e6)}, "EUR", 1e7, rate_msg},
+        {"rate ignored in one currency", {InvoiceLineItem("a", 1, 100)}, "RON", 1e308, ""},
+        {"large rate, small total", {InvoiceLineItem("a", 1, 0.01)}, "EUR", 1e14, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(message_of([&] { Invoice::create(new_invoice(c.items, c.client_currency, "RON", c.rate)); }),
+                  c.message)
+            << c.name;
+    }
+    EXPECT_EQ(Invoice::create(new_invoice({largest})).total_amount().to_string(), "9999999999999.99");
+    // Storno lines count by size too.
+    EXPECT_EQ(message_of([] { InvoiceLineItem("a", -1e200, 1e200).check_amount_in_range(); }), line_msg);
+}
+
 TEST(Invoice, OverdueNeedsAPastDueDateAndNoPayment) {
     auto inv = Invoice::create(new_invoice({InvoiceLineItem("a", 1, 10)}));
     const LocalDateTime now = LocalDateTime::now();

@@ -28,6 +28,9 @@ struct Response {
     Response& header(std::string name, std::string value);
 };
 
+// The standard reason phrase of an error status ("Not Found"); "Error" for one without.
+std::string reason_phrase(int status);
+
 // JSON text of a value, with the float form this API uses (850.0, 4224.5).
 std::string dump_json(const quorvel::json& value);
 

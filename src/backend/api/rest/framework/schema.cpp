@@ -1,5 +1,6 @@
 #include "api/rest/framework/schema.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -18,7 +19,7 @@ json child_loc(const json& loc, const json& key) {
 
 void add(std::vector<ValidationIssue>& issues, std::string type, const json& loc, std::string msg,
          const json& input) {
-    issues.push_back({std::move(type), loc, std::move(msg), input});
+    issues.push_back({std::move(type), loc, std::move(msg), issue_input(input)});
 }
 
 bool parse_integer_text(const std::string& text, long long& out) {
@@ -29,7 +30,8 @@ bool parse_integer_text(const std::string& text, long long& out) {
     errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(t.c_str(), &end, 10);
-    if (errno != 0 || end == nullptr || *end != '\0') return false;
+    // The whole text must be the number: a NUL byte inside it would otherwise end it early.
+    if (errno != 0 || end != t.c_str() + t.size()) return false;
     out = v;
     return true;
 }
@@ -39,7 +41,7 @@ bool parse_number_text(const std::string& text, double& out) {
     errno = 0;
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == nullptr || *end != '\0' || !std::isfinite(v)) return false;
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -178,6 +180,29 @@ json validate_value(const Field& field, const json& input, const json& loc,
 json coerce_text(const Field& field, const std::string& text, const json& loc,
                  std::vector<ValidationIssue>& issues) {
     return validate_value(field, json(text), loc, issues);
+}
+
+json coerce_path_text(const Field& field, const std::string& text, const json& loc,
+                      std::vector<ValidationIssue>& issues) {
+    const bool digits_only =
+        !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (field.type == FieldType::Integer && !digits_only) {
+        add(issues, "int_parsing", loc, "Input should be a valid integer, unable to parse string as an integer", text);
+        return nullptr;
+    }
+    return coerce_text(field, text, loc, issues);
+}
+
+json issue_input(const json& value) {
+    if (!value.is_structured()) return value;
+    json out = value.is_object() ? json::object() : json::array();
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const json& member = *it;
+        json shown = !member.is_structured() ? member : member.is_object() ? json::object() : json::array();
+        if (value.is_object()) out[it.key()] = std::move(shown);
+        else out.push_back(std::move(shown));
+    }
+    return out;
 }
 
 json Schema::validate(const json& input, const json& loc, std::vector<ValidationIssue>& issues) const {

@@ -120,4 +120,12 @@ json validate_value(const Field& field, const json& input, const json& loc,
 json coerce_text(const Field& field, const std::string& text, const json& loc,
                  std::vector<ValidationIssue>& issues);
 
+// A path value is an integer only when it is all digits: no sign, spaces or trailing bytes.
+json coerce_path_text(const Field& field, const std::string& text, const json& loc,
+                      std::vector<ValidationIssue>& issues);
+
+// The value shown as an issue's `input`: objects and lists only one level deep, their nested
+// objects and lists left empty, so that a failure never carries a whole request body.
+json issue_input(const json& value);
+
 }  // namespace quorvel::http

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "api/rest/framework/json_body.h"
+#include "common/ascii.h"
 #include "common/log.h"
 #include "common/mime_types.h"
 #include "config/settings.h"
@@ -53,6 +55,13 @@ Response map_app_error(const AppError& e, const ErrorMap& map) {
     return Response::detail(status, map.detail_prefix + e.what());
 }
 
+// A multipart body is parsed into parts and leaves `body` empty; its length still tells.
+bool carries_body(const httplib::Request& req) {
+    if (!req.body.empty() || !req.files.empty() || req.has_header("Transfer-Encoding")) return true;
+    const std::string length = req.get_header_value("Content-Length");
+    return length.find_first_not_of("0") != std::string::npos;
+}
+
 json parse_query(const Route& route, const httplib::Request& req, std::vector<ValidationIssue>& issues) {
     json out = json::object();
     for (const auto& field : route.options.query) {
@@ -81,7 +90,7 @@ json parse_path(const Route& route, const RouteMatch& match, std::vector<Validat
         Field f;
         f.name = seg.text;
         f.type = seg.type;
-        out[seg.text] = coerce_text(f, match.params.at(seg.text), json::array({"path", seg.text}), issues);
+        out[seg.text] = coerce_path_text(f, match.params.at(seg.text), json::array({"path", seg.text}), issues);
     }
     return out;
 }
@@ -95,19 +104,14 @@ json parse_body(const Route& route, const httplib::Request& req, std::vector<Val
         }
         return route.options.body->validate(json::object(), json::array({"body"}), issues);
     }
-    json parsed;
-    try {
-        parsed = json::parse(req.body);
-    } catch (const json::parse_error& e) {
-        issues.push_back({"json_invalid", json::array({"body", e.byte}), "JSON decode error", json::object()});
-        return nullptr;
-    }
-    if (!parsed.is_object()) {
+    std::optional<json> parsed = parse_json_body(req.body, issues);
+    if (!parsed) return nullptr;
+    if (!parsed->is_object()) {
         issues.push_back({"model_attributes_type", json::array({"body"}),
-                          "Input should be a valid dictionary or object to extract fields from", parsed});
+                          "Input should be a valid dictionary or object to extract fields from", issue_input(*parsed)});
         return nullptr;
     }
-    return route.options.body->validate(parsed, json::array({"body"}), issues);
+    return route.options.body->validate(*parsed, json::array({"body"}), issues);
 }
 
 }  // namespace
@@ -163,6 +167,14 @@ void HttpApplication::install(httplib::Server& server) {
         res.status = 500;
         res.set_content(what, "text/plain; charset=utf-8");
     });
+    // The server library refuses some requests by itself (request line or a header too long,
+    // a malformed request, a bad range) with an empty answer: give those our detail form.
+    server.set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty() || res.content_provider_) return httplib::Server::HandlerResponse::Unhandled;
+            res.set_content(dump_json({{"detail", reason_phrase(res.status)}}), "application/json");
+            return httplib::Server::HandlerResponse::Handled;
+        }));
 }
 
 void HttpApplication::handle(const httplib::Request& req, httplib::Response& res) {
@@ -183,14 +195,16 @@ bool HttpApplication::cross_site_allowed(const httplib::Request& req) const {
     const std::string host = req.get_header_value("Host");
     if (host != "127.0.0.1:" + port && host != "localhost:" + port) return false;
     if (req.method == "GET" || req.method == "HEAD") return true;
-    if (!req.has_header("Origin")) return true;
     const std::string origin = req.get_header_value("Origin");
-    if (origin == "http://127.0.0.1:" + port || origin == "http://localhost:" + port) return true;
-    if (dev_mode_) {
-        const std::string dev = std::to_string(kDevServerPort);
-        if (origin == "http://localhost:" + dev || origin == "http://127.0.0.1:" + dev) return true;
-    }
-    return false;
+    const std::string dev = std::to_string(kDevServerPort);
+    const bool dev_origin = dev_mode_ && (origin == "http://localhost:" + dev || origin == "http://127.0.0.1:" + dev);
+    // Browsers say where a request comes from even when they leave Origin out; another site,
+    // or another port of this machine, must not write. The development server is our own page.
+    const std::string fetch_site = ascii_lower(req.get_header_value("Sec-Fetch-Site"));
+    if (fetch_site == "cross-site") return false;
+    if (fetch_site == "same-site" && !dev_origin) return false;
+    if (!req.has_header("Origin")) return true;
+    return origin == "http://127.0.0.1:" + port || origin == "http://localhost:" + port || dev_origin;
 }
 
 Response HttpApplication::dispatch(const httplib::Request& req) {
@@ -227,6 +241,10 @@ Response HttpApplication::dispatch(const httplib::Request& req) {
 
 Response HttpApplication::run_route(const RouteMatch& match, const httplib::Request& req) {
     const Route& route = *match.route;
+    // JSON endpoints read JSON only: form and text bodies are what a page of another site may
+    // send without the browser asking first.
+    if (route.options.body && carries_body(req) && !is_json_media_type(req.get_header_value("Content-Type")))
+        return Response::detail(415, "Unsupported Media Type: the body must be application/json");
     std::vector<ValidationIssue> issues;
     json path = parse_path(route, match, issues);
     json query = parse_query(route, req, issues);

@@ -56,6 +56,7 @@ void register_invoices_router(Router& router, AppServices& services) {
     const ErrorMap create_errors =
         ErrorMap{}.map(ErrorKind::InvalidLineItem, 400).map(ErrorKind::InvalidInvoiceData, 400).map(ErrorKind::InvalidValue, 500);
     const ErrorMap other_errors = ErrorMap{}.map(ErrorKind::InvalidValue, 500);
+    const ErrorMap update_errors = ErrorMap{}.map(ErrorKind::InvalidValue, 500).map(ErrorKind::InvalidInvoiceData, 400);
 
     router.group("/api/invoices").post("", [](RequestContext& ctx) {
         const json& b = ctx.body();
@@ -104,7 +105,7 @@ void register_invoices_router(Router& router, AppServices& services) {
             c.bank_account_iban = optional_text(b["bank_account_iban"]);
             deps::get_update_invoice_command_handler(ctx.session()).handle(c);
             return json{{"message", "Invoice updated successfully."}};
-        }, {.body = kInvoiceUpdateRequest, .errors = other_errors, .response = invoice_updated_response()})
+        }, {.body = kInvoiceUpdateRequest, .errors = update_errors, .response = invoice_updated_response()})
         .del("/{invoice_id:int}", [](RequestContext& ctx) {
             deps::get_delete_invoice_command_handler(ctx.session())
                 .handle(DeleteInvoiceCommand{ctx.path_int("invoice_id")});

@@ -56,7 +56,9 @@ InvoiceLineItem line_item_from_request(const json& line) {
     double vat_rate = 0.0;
     if (auto it = line.find("vat_rate"); it != line.end()) vat_rate = read_number(*it, "vat_rate");
     try {
-        return InvoiceLineItem(description.get<std::string>(), quantity, unit_price, unit, vat_rate);
+        InvoiceLineItem item(description.get<std::string>(), quantity, unit_price, unit, vat_rate);
+        item.check_amount_in_range();
+        return item;
     } catch (const InvalidValueError& e) {
         throw InvalidLineItemError(std::string("Invalid line item: ") + e.what());
     }

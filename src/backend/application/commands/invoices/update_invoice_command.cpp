@@ -27,6 +27,11 @@ void UpdateInvoiceCommandHandler::handle(const UpdateInvoiceCommand& c) {
         invoice->items = std::move(items);
     }
     if (c.bank_account_iban) invoice->bank_account_iban = c.bank_account_iban;
+    try {
+        invoice->check_amounts_in_range();
+    } catch (const InvalidValueError& e) {
+        throw InvalidInvoiceDataError(std::string("Cannot update invoice: ") + e.what());
+    }
 
     invoices_->save(*invoice);
     discard_generated_files(documents_.get(), invoice->invoice_number, "Error deleting document ");

@@ -46,7 +46,25 @@ Invoice Invoice::create(NewInvoice f) {
     inv.storno_of_invoice_issue_date = f.storno_of_invoice_issue_date;
     inv.bank_account_iban = std::move(f.bank_account_iban);
     inv.tags.insert(InvoiceTags::CREATED);
+    inv.check_amounts_in_range();
     return inv;
+}
+
+void Invoice::check_amounts_in_range() const {
+    for (const auto& item : items) item.check_amount_in_range();
+    // Each line is in range, so the sums below are finite.
+    const Decimal totals[] = {subtotal(), total_vat(), total_amount()};
+    for (const auto& total : totals) {
+        if (!amount_in_range(total))
+            throw InvalidValueError(std::string("Invoice total must be below ") + kAmountLimitText);
+    }
+    if (client_currency == invoice_currency) return;
+    const Decimal rate = Decimal::from_double(exchange_rate);
+    for (const auto& total : totals) {
+        if (!amount_in_range(total * rate))
+            throw InvalidValueError(std::string("Invoice total times exchange rate must be below ") +
+                                    kAmountLimitText);
+    }
 }
 
 Decimal Invoice::subtotal() const {

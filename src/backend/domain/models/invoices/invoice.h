@@ -74,7 +74,7 @@ struct Invoice : InvoiceTagging<Invoice> {
         std::optional<std::string> bank_account_iban;
     };
     // A new, unstored invoice tagged "created"; fails with an invalid-value error on the
-    // first broken rule.
+    // first broken rule, amounts out of range last.
     static Invoice create(NewInvoice fields);
 
     // Client currency, from the rounded line amounts.
@@ -88,6 +88,10 @@ struct Invoice : InvoiceTagging<Invoice> {
     // VAT is accounted in RON whatever the invoice currency. Known when the invoice is in RON
     // or its line prices are; absent when neither currency is RON (no RON rate on the invoice).
     std::optional<Decimal> total_vat_in_ron() const;
+
+    // Fails with an invalid-value error when a line, a total or a converted total leaves the
+    // range of amounts; checked before anything computes them as doubles.
+    void check_amounts_in_range() const;
 
 private:
     Decimal converted(const Decimal& amount) const;

@@ -18,6 +18,16 @@ InvoiceLineItem::InvoiceLineItem(std::string description, double quantity, doubl
 
 Decimal as_stored_amount(const Decimal& rounded) { return Decimal::from_double(rounded.to_double()); }
 
+bool amount_in_range(const Decimal& amount) {
+    static const Decimal limit(1, 13);
+    return (amount.sign() < 0 ? -amount : amount) < limit;
+}
+
+void InvoiceLineItem::check_amount_in_range() const {
+    if (!amount_in_range(Decimal::from_double(quantity_) * Decimal::from_double(unit_price_)))
+        throw InvalidValueError(std::string("Quantity times unit price must be below ") + kAmountLimitText);
+}
+
 Decimal InvoiceLineItem::subtotal() const {
     return as_stored_amount(round_money(Decimal::from_double(quantity_) * Decimal::from_double(unit_price_)));
 }

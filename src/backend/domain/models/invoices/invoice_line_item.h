@@ -27,6 +27,10 @@ public:
     // The rounded subtotal + the rounded VAT.
     Decimal total() const;
 
+    // Fails with an invalid-value error when quantity × unit_price leaves the range of amounts.
+    // Not a construction rule: lines stored before it was checked must still be readable.
+    void check_amount_in_range() const;
+
     bool operator==(const InvoiceLineItem&) const = default;
 
 private:
@@ -39,5 +43,10 @@ private:
 
 // A rounded amount as the float it is kept and shown as, read back through its shortest text.
 Decimal as_stored_amount(const Decimal& rounded);
+
+// Amounts are kept as doubles: below 10^13 one with cents has at most 15 significant digits and
+// reads back exactly; far above it stops being finite.
+bool amount_in_range(const Decimal& amount);
+inline constexpr const char* kAmountLimitText = "10000000000000";
 
 }  // namespace quorvel
