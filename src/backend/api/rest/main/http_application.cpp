@@ -10,6 +10,7 @@
 #include "common/mime_types.h"
 #include "config/settings.h"
 #include "persistence/database/active_database_manager.h"
+#include "persistence/file_storage/temp_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -122,6 +123,8 @@ HttpApplication::HttpApplication(BaseConfig config, bool dev_mode)
     log::line("Initializing application...");
     ensure_directory(config_.storage.base_dir);
     ensure_directory(config_.storage.data_dir);
+    ensure_directory(config_.storage.temp_dir);
+    prepare_temp_directory(config_.storage.temp_dir, config_.storage.data_dir);
 
     std::error_code ec;
     if (fs::is_directory(config_.static_files.static_path, ec)) {
