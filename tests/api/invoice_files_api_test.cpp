@@ -292,9 +292,10 @@ TEST_F(InvoiceFilesApi, FailedGenerationLeavesNoTemporaryFile) {
     ASSERT_EQ(server().put("/api/business-settings", saved).status, 200);
 
     ASSERT_EQ(generate(id, "xml").status, 200);
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-        EXPECT_EQ(entry.path().filename().string().rfind("quorvel-invoice-", 0), std::string::npos)
-            << "left behind: " << entry.path();
+    for (const auto& dir : {fs::temp_directory_path(), server().base_dir() / "tmp"})
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().rfind("quorvel-invoice-", 0), std::string::npos)
+                << "left behind: " << entry.path();
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST(OpenApi, StatesParametersBodiesStatusesAndErrorsAsDeclared) {
     EXPECT_FALSE(deleted["204"].contains("content"));
     EXPECT_FALSE(deleted.contains("200"));
 
-    // Errors: the common ones, those the error map names, and 422 only where something is validated.
+    // Errors: the common ones, those the error map names, 422 only where something is validated and
+    // 413 only where a body is read.
     struct Case {
         const char* path;
         const char* method;
@@ -169,7 +170,7 @@ TEST(OpenApi, StatesParametersBodiesStatusesAndErrorsAsDeclared) {
         {"/api/businesses", "get", {"200", "404", "500"}},
         {"/api/businesses/{business_id}", "delete", {"204", "404", "409", "422", "500"}},
         {"/api/businesses/{business_id}/activate", "post", {"200", "404", "422", "500"}},
-        {"/api/invoice-series", "post", {"200", "404", "422", "500"}},
+        {"/api/invoice-series", "post", {"200", "404", "413", "422", "500"}},
         {"/api/bank-accounts/{iban}", "get", {"200", "404", "422", "500"}},
     };
     for (const auto& c : cases) {

@@ -29,4 +29,11 @@ inline std::string command_output(const std::string& command) {
     return out;
 }
 
+// A multipart/form-data body holding one file in the field "file"; sent with kFormContentType.
+inline constexpr const char* kFormContentType = "multipart/form-data; boundary=----quorvel-test-form";
+inline std::string one_file_form(const std::string& filename, const std::string& content) {
+    return "------quorvel-test-form\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" + filename +
+           "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + content + "\r\n------quorvel-test-form--\r\n";
+}
+
 }  // namespace quorvel::testing

@@ -58,6 +58,7 @@ public:
     // Waits for the process to end by itself; returns the exit code.
     int wait_exit();
     bool running() const { return pid_ > 0; }
+    int pid() const { return pid_; }
     std::string output() const;
 
 private:

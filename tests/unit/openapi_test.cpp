@@ -119,6 +119,9 @@ TEST(OpenApi, OperationsHaveParametersUploadsStatusesAndUniqueIds) {
         },
         "required": ["file"]}}}
     })"));
+    EXPECT_EQ(paths["/api/things/{thing_id}/files"]["post"]["responses"]["413"]["content"]["application/json"]["schema"]["$ref"],
+              "#/components/schemas/ErrorResponse")
+        << "a body may be refused for its size";
 
     // Paths that read the same in snake_case still get distinct names; a repeated declaration is left out.
     EXPECT_EQ(paths["/api/things/a-b"]["get"]["operationId"], "get_api_things_a_b");

@@ -1,6 +1,7 @@
 #include "config/settings.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace quorvel {
 namespace {
@@ -21,6 +22,18 @@ std::optional<std::filesystem::path> env_path(const char* name) {
     return std::filesystem::absolute(value).lexically_normal();
 }
 
+// A whole positive number of bytes; anything else keeps the default.
+std::uint64_t env_bytes(const char* name, std::uint64_t fallback) {
+    const std::string text = env_or(name, "");
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return fallback;
+    try {
+        const unsigned long long value = std::stoull(text);
+        return value > 0 ? value : fallback;
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
 }  // namespace
 
 Settings Settings::from_environment() {
@@ -35,6 +48,7 @@ Settings Settings::from_environment() {
     s.firebase_api_key = env_or("QUORVEL_FIREBASE_API_KEY", "");
     s.exchange_rates_url =
         env_or("QUORVEL_EXCHANGE_RATES_URL", "https://www.bnr.ro/nbrfxrates.xml");
+    s.max_upload_bytes = env_bytes("QUORVEL_MAX_UPLOAD_BYTES", kDefaultMaxUploadBytes);
     s.dev_mode_env = env_or("DEV_MODE", "") == "1";
     return s;
 }

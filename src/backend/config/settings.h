@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,8 +17,11 @@ namespace quorvel {
 //   QUORVEL_FIREBASE_TOKEN_URL  Firebase secure-token endpoint         (default https://securetoken.googleapis.com/v1/token)
 //   QUORVEL_FIREBASE_API_KEY    Firebase project's web API key         (default empty: cloud sign-in refresh disabled)
 //   QUORVEL_EXCHANGE_RATES_URL  page with the day's BNR exchange rates (default https://www.bnr.ro/nbrfxrates.xml)
+//   QUORVEL_MAX_UPLOAD_BYTES    largest request body accepted, in bytes (default 536870912, 512 MiB)
 //   DEV_MODE=1                  home page redirects to the front end's development server
 struct Settings {
+    static constexpr std::uint64_t kDefaultMaxUploadBytes = std::uint64_t{512} << 20;
+
     std::optional<std::filesystem::path> base_dir_override;
     std::optional<std::filesystem::path> resource_dir_override;
     std::string anaf_base_url;
@@ -26,6 +30,7 @@ struct Settings {
     std::string firebase_token_url;
     std::string firebase_api_key;
     std::string exchange_rates_url;
+    std::uint64_t max_upload_bytes = kDefaultMaxUploadBytes;
     bool dev_mode_env = false;
 
     static Settings from_environment();

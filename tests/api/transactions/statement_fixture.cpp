@@ -65,8 +65,10 @@ void StatementApi::exec_sql(const std::string& sql) const {
 
 std::vector<std::string> StatementApi::leftover_temp_files() const {
     std::vector<std::string> out;
-    for (const auto& entry : std::filesystem::directory_iterator(tmp.path()))
-        out.push_back(entry.path().filename().string());
+    for (const auto& dir : {tmp.path(), server.base_dir() / "tmp"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) out.push_back(entry.path().string());
+    }
     return out;
 }
 

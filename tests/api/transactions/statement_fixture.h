@@ -37,7 +37,7 @@ protected:
     std::string query_one(const std::string& sql) const;
     long long count(const std::string& table_and_where) const;
     void exec_sql(const std::string& sql) const;
-    // Files this server left in its temporary folder.
+    // Files this server left in the system's temporary folder or in its own.
     std::vector<std::string> leftover_temp_files() const;
 };
 

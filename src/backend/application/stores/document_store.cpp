@@ -4,8 +4,8 @@
 
 #include "application/errors/errors.h"
 #include "common/ascii.h"
+#include "common/crash_point.h"
 #include "common/mime_types.h"
-#include "common/sha256.h"
 
 namespace quorvel {
 
@@ -25,22 +25,17 @@ DocumentStore::DocumentStore(std::unique_ptr<IFileStorageRepository> files,
     : files_(std::move(files)), documents_(std::move(documents)), path_builder_(path_builder) {}
 
 Document DocumentStore::store_document(DocumentCategory category, const std::string& entity_id,
-                                       const std::string& filename, const std::string& content,
+                                       const std::string& filename, const FileContent& content,
                                        const DocumentMetadata& metadata) {
     if (entity_id.empty()) throw InvalidValueError("Document entity_id is required");
     if (filename.empty()) throw InvalidValueError("Document filename is required");
-    const std::string hash = sha256_hex(content);
     const std::string path = path_builder_.build_path(category, entity_id, filename);
 
-    // Replacing a stored file must not lose it if its metadata cannot be saved afterwards.
-    std::optional<std::string> previous;
-    if (files_->file_exists(path)) {
-        try {
-            previous = files_->read_file(path);
-        } catch (const std::exception&) {
-        }
-    }
-    if (!files_->save_file(path, content)) throw FileStorageError("Failed to save file: " + path);
+    // The new bytes wait aside until their row is committed, so that a crash at any step leaves
+    // a row that describes the file on disk: the old pair, or (finished at the next start) the new.
+    auto pending = files_->prepare_file(path, content);
+    if (!pending) throw FileStorageError("Failed to save file: " + path);
+    crash_point("document-file-prepared");
 
     Document doc;
     doc.category = category;
@@ -48,20 +43,19 @@ Document DocumentStore::store_document(DocumentCategory category, const std::str
     doc.filename = filename;
     doc.file_type = file_type_of(filename);
     doc.file_path = path;
-    doc.file_size = static_cast<long long>(content.size());
+    doc.file_size = static_cast<long long>(pending->size());
     doc.mime_type = mime_type_for(filename);
-    doc.file_hash = hash;
+    doc.file_hash = pending->sha256();
     doc.metadata = metadata;
+    Document saved;
     try {
-        return documents_->save(doc);
+        saved = documents_->save(doc);
     } catch (const std::exception& e) {
-        try {
-            if (previous) files_->save_file(path, *previous);
-            else files_->delete_file(path);
-        } catch (...) {
-        }
         throw FileStorageError(std::string("Failed to save document metadata: ") + e.what());
     }
+    crash_point("document-row-saved");
+    if (!pending->place()) throw FileStorageError("Failed to save file: " + path);
+    return saved;
 }
 
 std::pair<Document, std::string> DocumentStore::retrieve_document(long long doc_id) {
@@ -80,11 +74,13 @@ std::vector<Document> DocumentStore::list_documents_for_entity(DocumentCategory 
 bool DocumentStore::delete_document(long long doc_id) {
     auto doc = documents_->get_by_id(doc_id);
     if (!doc) throw NotFoundError(ResourceType::DOCUMENT, doc_id);
+    // The row goes first: a crash in between leaves an unlisted file, never a row without one.
+    const bool removed = documents_->remove(doc_id);
     try {
         files_->delete_file(doc->file_path);
     } catch (...) {
     }
-    return documents_->remove(doc_id);
+    return removed;
 }
 
 }  // namespace quorvel

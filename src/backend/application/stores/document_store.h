@@ -18,8 +18,9 @@ public:
     DocumentStore(std::unique_ptr<IFileStorageRepository> files, std::unique_ptr<IDocumentRepository> documents,
                   DocumentPathBuilder path_builder = {});
 
+    // Content may lie in a file (an upload); it is then read from there in pieces.
     Document store_document(DocumentCategory category, const std::string& entity_id, const std::string& filename,
-                            const std::string& content, const DocumentMetadata& metadata = {});
+                            const FileContent& content, const DocumentMetadata& metadata = {});
     std::pair<Document, std::string> retrieve_document(long long doc_id);
     std::vector<Document> list_documents_for_entity(DocumentCategory category, const std::string& entity_id);
     bool delete_document(long long doc_id);

@@ -25,6 +25,7 @@ StorageConfig::StorageConfig(std::optional<fs::path> business)
     : business_dir(std::move(business)),
       base_dir(resolve_base_dir()),
       data_dir(base_dir / "data"),
+      temp_dir(base_dir / "tmp"),
       businesses_dir(data_dir),
       legacy_database_path(base_dir / "quorvel.db"),
       database_path((business_dir ? *business_dir : data_dir) / "quorvel.db") {}

@@ -19,6 +19,8 @@ struct StorageConfig {
     std::optional<std::filesystem::path> business_dir;
     std::filesystem::path base_dir;
     std::filesystem::path data_dir;
+    // The program's own temporary files; cleared at every start.
+    std::filesystem::path temp_dir;
     std::filesystem::path businesses_dir;
     std::filesystem::path legacy_database_path;
     std::filesystem::path database_path;

@@ -1,38 +1,16 @@
 #include "persistence/file_storage/local_file_storage_repository.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "application/errors/errors.h"
 #include "common/log.h"
+#include "persistence/file_storage/pending_file.h"
 
 namespace fs = std::filesystem;
 
 namespace quorvel {
-namespace {
-
-bool write_all(int fd, const std::string& content) {
-    size_t written = 0;
-    while (written < content.size()) {
-        ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
 
 LocalFileStorageRepository::LocalFileStorageRepository(fs::path base_dir)
     : base_dir_(fs::absolute(std::move(base_dir)).lexically_normal()) {}
@@ -48,24 +26,19 @@ fs::path LocalFileStorageRepository::resolve(const std::string& relative_path) c
 }
 
 bool LocalFileStorageRepository::save_file(const std::string& relative_path, const std::string& content) {
+    auto pending = prepare_file(relative_path, content);
+    return pending && pending->place();
+}
+
+std::unique_ptr<IPendingFile> LocalFileStorageRepository::prepare_file(const std::string& relative_path,
+                                                                       const FileContent& content) {
     try {
         const fs::path target = resolve(relative_path);
         fs::create_directories(target.parent_path());
-        std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-        int fd = ::mkstemp(tmpl.data());
-        if (fd < 0) throw std::runtime_error(std::string("cannot create a temporary file: ") + std::strerror(errno));
-        const bool ok = write_all(fd, content) && ::fsync(fd) == 0;
-        ::fchmod(fd, 0644);
-        ::close(fd);
-        if (!ok || std::rename(tmpl.c_str(), target.c_str()) != 0) {
-            const std::string reason = std::strerror(errno);
-            ::unlink(tmpl.c_str());
-            throw std::runtime_error(reason);
-        }
-        return true;
+        return std::make_unique<PendingFile>(base_dir_, relative_path, content);
     } catch (const std::exception& e) {
         log::error("Failed to save file " + relative_path + ": " + e.what());
-        return false;
+        return nullptr;
     }
 }
 
@@ -83,6 +56,22 @@ std::string LocalFileStorageRepository::read_file(const std::string& relative_pa
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+FileContent LocalFileStorageRepository::content_of(const std::string& relative_path) {
+    fs::path path;
+    try {
+        path = resolve(relative_path);
+    } catch (const std::exception&) {
+        throw FileReadError("File not found: " + relative_path);
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw FileReadError("File not found: " + relative_path);
+    try {
+        return FileContent::in_file(path);
+    } catch (const std::exception&) {
+        throw FileReadError("File not found: " + relative_path);
+    }
 }
 
 bool LocalFileStorageRepository::delete_file(const std::string& relative_path) {

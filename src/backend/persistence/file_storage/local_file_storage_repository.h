@@ -6,14 +6,16 @@
 
 namespace quorvel {
 
-// Files on the local disk under one base directory. Writes go to a temporary file beside
-// the target and are renamed over it, so a crash never leaves half a file behind.
+// Files on the local disk under one base directory. Writes go to a file in the program's
+// temporary folder that is renamed over the target, so a crash never leaves half a file behind.
 class LocalFileStorageRepository : public IFileStorageRepository {
 public:
     explicit LocalFileStorageRepository(std::filesystem::path base_dir);
 
     bool save_file(const std::string& relative_path, const std::string& content) override;
+    std::unique_ptr<IPendingFile> prepare_file(const std::string& relative_path, const FileContent& content) override;
     std::string read_file(const std::string& relative_path) override;
+    FileContent content_of(const std::string& relative_path) override;
     bool delete_file(const std::string& relative_path) override;
     bool file_exists(const std::string& relative_path) override;
     std::vector<std::string> list_files(const std::string& relative_path) override;

@@ -16,6 +16,7 @@ constexpr std::size_t kHeadLength = 200;
 // Larger than any real statement; stops an archive that inflates without end.
 constexpr std::size_t kMaxMemberBytes = std::size_t{256} << 20;
 
+
 bool has_mt940_tag(std::string_view head) {
     for (auto tag : kTags) {
         if (head.find(tag) != std::string_view::npos) return true;
@@ -67,7 +68,75 @@ BankTransaction to_transaction(const mt940::StatementLine& line, const std::stri
     });
 }
 
+std::vector<BankTransaction> to_transactions(const mt940::Statements& statements, const std::string& account,
+                                            const std::string& source_name) {
+    const double closing_balance =
+        statements.final_closing_balance ? statements.final_closing_balance->amount.amount : 0.0;
+    std::vector<BankTransaction> transactions;
+    transactions.reserve(statements.lines.size());
+    for (const auto& line : statements.lines) {
+        try {
+            transactions.push_back(to_transaction(line, account, closing_balance));
+        } catch (const std::exception& e) {
+            log::warning("Error parsing transaction in " + source_name + ": " + e.what());
+        }
+    }
+    log::info("Parsed " + std::to_string(transactions.size()) + " transactions from " + source_name);
+    return transactions;
+}
+
 }  // namespace
+
+MT940PieceReader::MT940PieceReader() : statements_(kMaxFieldBytes) {}
+
+void MT940PieceReader::add(std::string_view bytes) {
+    std::size_t pos = 0;
+    if (after_cr_ && !bytes.empty()) {
+        after_cr_ = false;
+        if (bytes.front() == '\n') pos = 1;
+    }
+    while (pos < bytes.size()) {
+        const std::size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            append(bytes.substr(pos));
+            return;
+        }
+        append(bytes.substr(pos, end - pos));
+        end_line();
+        pos = end + 1;
+        if (bytes[end] == '\r') {
+            if (pos == bytes.size()) after_cr_ = true;
+            else if (bytes[pos] == '\n') ++pos;
+        }
+    }
+}
+
+void MT940PieceReader::append(std::string_view bytes) {
+    if (line_.size() + bytes.size() > kMaxFieldBytes)
+        throw mt940::Mt940FormatError("a line is longer than " + std::to_string(kMaxFieldBytes) + " bytes");
+    line_.append(bytes);
+}
+
+// Invalid UTF-8 never spans a line break, so decoding line by line drops what decoding the
+// whole text would.
+void MT940PieceReader::end_line() {
+    const std::string text = statement_text::decode_utf8_dropping_invalid(line_);
+    line_.clear();
+    if (!account_) account_ = MT940Parser::account_number(text);
+    statements_.add_line(text);
+}
+
+std::vector<BankTransaction> MT940PieceReader::finish(const std::string& source_name) {
+    mt940::Statements statements;
+    try {
+        if (!line_.empty()) end_line();
+        statements = statements_.finish();
+    } catch (const mt940::Mt940FormatError& e) {
+        throw InvalidValueError("Invalid MT940 format in " + source_name + ": " + e.what());
+    }
+    if (!account_) log::warning("Could not find :25: field in MT940 content");
+    return to_transactions(statements, account_.value_or(""), source_name);
+}
 
 std::optional<std::string> MT940Parser::account_number(std::string_view text) {
     std::size_t pos = 0;
@@ -83,30 +152,15 @@ std::optional<std::string> MT940Parser::account_number(std::string_view text) {
 }
 
 std::vector<BankTransaction> MT940Parser::parse_text(std::string_view text, const std::string& source_name) {
-    const std::optional<std::string> found_account = account_number(text);
-    if (!found_account) log::warning("Could not find :25: field in MT940 content");
-    const std::string account = found_account.value_or("");
-
+    const std::optional<std::string> account = account_number(text);
+    if (!account) log::warning("Could not find :25: field in MT940 content");
     mt940::Statements statements;
     try {
         statements = mt940::parse(text);
     } catch (const std::exception& e) {
         throw InvalidValueError("Invalid MT940 format in " + source_name + ": " + e.what());
     }
-    const double closing_balance =
-        statements.final_closing_balance ? statements.final_closing_balance->amount.amount : 0.0;
-
-    std::vector<BankTransaction> transactions;
-    transactions.reserve(statements.lines.size());
-    for (const auto& line : statements.lines) {
-        try {
-            transactions.push_back(to_transaction(line, account, closing_balance));
-        } catch (const std::exception& e) {
-            log::warning("Error parsing transaction in " + source_name + ": " + e.what());
-        }
-    }
-    log::info("Parsed " + std::to_string(transactions.size()) + " transactions from " + source_name);
-    return transactions;
+    return to_transactions(statements, account.value_or(""), source_name);
 }
 
 bool MT940Parser::can_parse(const std::filesystem::path& file_path) const {
@@ -168,9 +222,14 @@ std::vector<BankTransaction> MT940Parser::parse_zip(const std::filesystem::path&
         if (!is_statement_member(name)) continue;
         log::info("Processing MT940 file from zip: " + name);
         try {
-            const std::string text =
-                statement_text::decode_utf8_dropping_invalid(archive->read(i, kMaxMemberBytes, true));
-            auto member = parse_text(text, name);
+            // Read as it unpacks: a member never sits in memory whole, however large it is.
+            MT940PieceReader reader;
+            try {
+                archive->read_pieces(i, kMaxMemberBytes, [&](std::string_view piece) { reader.add(piece); });
+            } catch (const mt940::Mt940FormatError& e) {
+                throw InvalidValueError("Invalid MT940 format in " + name + ": " + e.what());
+            }
+            auto member = reader.finish(name);
             transactions.insert(transactions.end(), std::make_move_iterator(member.begin()),
                                 std::make_move_iterator(member.end()));
         } catch (const std::exception& e) {

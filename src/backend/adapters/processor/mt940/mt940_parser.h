@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adapters/processor/mt940/mt940_tag_parser.h"
 #include "domain/interfaces/bank_statement_parser.h"
 
 namespace quorvel {
@@ -25,6 +26,31 @@ public:
 
 private:
     std::vector<BankTransaction> parse_zip(const std::filesystem::path& file_path) const;
+};
+
+// MT940 bytes that arrive in pieces of any size, as a ZIP member's do while it unpacks: cut into
+// lines (CR LF, CR or LF), each decoded as UTF-8 with invalid bytes dropped and read into
+// statements at once. It holds one line and one field at most besides the statement lines, and
+// gives what parse_text gives for the whole decoded text.
+class MT940PieceReader {
+public:
+    // Larger than any real statement line or its details; a longer one is a format error.
+    static constexpr std::size_t kMaxFieldBytes = std::size_t{1} << 20;
+
+    MT940PieceReader();
+    // Throws mt940::Mt940FormatError at the first field that breaks the grammar.
+    void add(std::string_view bytes);
+    // Throws InvalidValueError "Invalid MT940 format in {source_name}: {e}" as parse_text does.
+    std::vector<BankTransaction> finish(const std::string& source_name);
+
+private:
+    void append(std::string_view bytes);
+    void end_line();
+
+    mt940::StatementReader statements_;
+    std::string line_;
+    bool after_cr_ = false;
+    std::optional<std::string> account_;
 };
 
 }  // namespace quorvel

@@ -77,13 +77,6 @@ void append_line(std::string& text, std::string_view line) {
     text.append(line);
 }
 
-struct Field {
-    std::string_view tag;
-    std::vector<std::string_view> lines;  // the content after the tag, then continuation lines
-    int statement = 0;
-    std::size_t line_number = 0;
-};
-
 bool read_tag(std::string_view line, std::string_view& tag, std::string_view& content) {
     if (line.size() < 4 || line[0] != ':' || !is_digit(line[1]) || !is_digit(line[2])) return false;
     if (line[3] == ':') {
@@ -105,50 +98,19 @@ bool is_terminator(std::string_view line) {
     return line == "-" || line.starts_with("-}");
 }
 
-std::vector<Field> split_fields(std::string_view text) {
-    std::vector<Field> fields;
-    bool open = false;
-    int statement = 0;
-    std::size_t line_number = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", pos);
-        const std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        ++line_number;
-        if (end == std::string_view::npos) {
-            pos = text.size();
-        } else {
-            pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-        }
-
-        std::string_view tag, content;
-        if (read_tag(line, tag, content)) {
-            if (tag == "20") ++statement;
-            fields.push_back(Field{tag, {content}, statement, line_number});
-            open = true;
-        } else if (is_terminator(line)) {
-            open = false;
-        } else if (open) {
-            fields.back().lines.push_back(line);
-        }
-    }
-    return fields;
-}
-
 bool is_balance_tag(std::string_view tag) {
     return tag == "60F" || tag == "60M" || tag == "62F" || tag == "62M" || tag == "64" || tag == "65";
 }
 
-// The currency a balance-like field names, or "".
-std::string currency_of(const Field& field) {
-    const std::string_view content = field.lines.front();
+// The currency a balance-like field names in its first line, or "".
+std::string currency_of(std::string_view tag, std::string_view content) {
     std::size_t pos;
-    if (is_balance_tag(field.tag)) {
+    if (is_balance_tag(tag)) {
         if (content.empty() || (content[0] != 'C' && content[0] != 'D') || !digits_at(content, 1, 6)) return {};
         pos = 7;
-    } else if (field.tag == "34F") {
+    } else if (tag == "34F") {
         pos = 0;
-    } else if (field.tag == "90D" || field.tag == "90C") {
+    } else if (tag == "90D" || tag == "90C") {
         pos = 0;
         while (pos < content.size() && is_digit(content[pos])) ++pos;
     } else {
@@ -254,54 +216,98 @@ Balance parse_balance(std::string_view content) {
     return balance;
 }
 
-Statements parse(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const std::vector<Field> fields = split_fields(text);
+StatementReader::StatementReader(std::size_t max_field_bytes) : max_field_bytes_(max_field_bytes) {}
 
-    // Each statement's currency is the one its first balance names.
-    std::vector<std::string> currencies(fields.empty() ? 1 : static_cast<std::size_t>(fields.back().statement) + 1);
-    for (const Field& field : fields) {
-        auto& currency = currencies[static_cast<std::size_t>(field.statement)];
-        if (currency.empty()) currency = currency_of(field);
+void StatementReader::add_line(std::string_view line) {
+    ++line_number_;
+    if (line_number_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    std::string_view tag, content;
+    if (read_tag(line, tag, content)) {
+        close_field();
+        if (tag == "20") end_statement();
+        field_.tag = std::string(tag);
+        field_.line_number = line_number_;
+        field_.lines.clear();
+        field_.bytes = 0;
+        // Only statement lines and their details read past the first line.
+        field_.keeps_lines = tag == "61" || tag == "86";
+        keep(content);
+        if (statement_currency_.empty()) statement_currency_ = currency_of(tag, content);
+        open_ = true;
+    } else if (is_terminator(line)) {
+        close_field();
+    } else if (open_ && field_.keeps_lines) {
+        keep(line);
     }
+}
 
-    Statements result;
-    std::string known_currency;  // a statement without balances keeps the one before it
-    int current_statement = -1;
-    bool details_open = false;  // whether a ":86:" here belongs to the last statement line
-    for (const Field& field : fields) {
-        if (field.statement != current_statement) {
-            current_statement = field.statement;
-            const auto& currency = currencies[static_cast<std::size_t>(current_statement)];
-            if (!currency.empty()) known_currency = currency;
-        }
-        try {
-            if (field.tag == "61") {
-                StatementLine line = parse_statement_line(trim_right(field.lines.front()));
-                for (std::size_t i = 1; i < field.lines.size(); ++i)
-                    append_line(line.extra_details, trim_both(field.lines[i]));
-                line.amount.currency = known_currency;
-                result.lines.push_back(std::move(line));
-                details_open = true;
-            } else if (field.tag == "86") {
-                if (!details_open) continue;  // information about the whole statement
-                auto& details = result.lines.back().transaction_details;
-                std::string text_86;
-                for (const auto& part : field.lines) append_line(text_86, trim_right(part));
-                if (!details) {
-                    details = std::move(text_86);
-                } else {
-                    append_line(*details, text_86);
-                }
+void StatementReader::keep(std::string_view line) {
+    field_.bytes += line.size();
+    if (field_.bytes > max_field_bytes_) {
+        throw Mt940FormatError("line " + std::to_string(field_.line_number) + ": field :" + field_.tag +
+                               ": is longer than " + std::to_string(max_field_bytes_) + " bytes");
+    }
+    field_.lines.emplace_back(line);
+}
+
+void StatementReader::close_field() {
+    if (!open_) return;
+    open_ = false;
+    const auto& lines = field_.lines;
+    try {
+        if (field_.tag == "61") {
+            StatementLine line = parse_statement_line(trim_right(lines.front()));
+            for (std::size_t i = 1; i < lines.size(); ++i) append_line(line.extra_details, trim_both(lines[i]));
+            result_.lines.push_back(std::move(line));
+            details_open_ = true;
+        } else if (field_.tag == "86") {
+            if (!details_open_) return;  // information about the whole statement
+            auto& details = result_.lines.back().transaction_details;
+            std::string text_86;
+            for (const auto& part : lines) append_line(text_86, trim_right(part));
+            if (!details) {
+                details = std::move(text_86);
             } else {
-                details_open = false;
-                if (field.tag == "62F") result.final_closing_balance = parse_balance(trim_right(field.lines.front()));
+                append_line(*details, text_86);
             }
-        } catch (const Mt940FormatError& e) {
-            throw Mt940FormatError("line " + std::to_string(field.line_number) + ": " + e.what());
+        } else {
+            details_open_ = false;
+            if (field_.tag == "62F") result_.final_closing_balance = parse_balance(trim_right(lines.front()));
+        }
+    } catch (const Mt940FormatError& e) {
+        throw Mt940FormatError("line " + std::to_string(field_.line_number) + ": " + e.what());
+    }
+}
+
+// Each statement's currency is the one its first balance names, wherever that balance stands;
+// a statement without one keeps the currency of the statement before it.
+void StatementReader::end_statement() {
+    if (!statement_currency_.empty()) known_currency_ = statement_currency_;
+    for (std::size_t i = statement_first_line_; i < result_.lines.size(); ++i)
+        result_.lines[i].amount.currency = known_currency_;
+    statement_first_line_ = result_.lines.size();
+    statement_currency_.clear();
+}
+
+Statements StatementReader::finish() {
+    close_field();
+    end_statement();
+    return std::move(result_);
+}
+
+Statements parse(std::string_view text) {
+    StatementReader reader;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", pos);
+        reader.add_line(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+        if (end == std::string_view::npos) {
+            pos = text.size();
+        } else {
+            pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
         }
     }
-    return result;
+    return reader.finish();
 }
 
 }  // namespace quorvel::mt940

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,42 @@ struct Statements {
 // Splits MT940 text into tags and reads its statement lines. The currency of a line comes from
 // its statement's balances. Text without statement lines gives an empty result.
 Statements parse(std::string_view text);
+
+// The same reading for text that arrives a line at a time (lines given without their breaks).
+// It holds only the field being read and the statement lines found so far, so a file of any
+// size can be read in a bounded space beyond its results.
+class StatementReader {
+public:
+    // A statement line or details field longer than max_field_bytes is a format error.
+    explicit StatementReader(std::size_t max_field_bytes = std::numeric_limits<std::size_t>::max());
+
+    // Throws Mt940FormatError at the first field that breaks the grammar.
+    void add_line(std::string_view line);
+    Statements finish();
+
+private:
+    struct OpenField {
+        std::string tag;
+        std::vector<std::string> lines;  // the content after the tag, then continuation lines
+        std::size_t bytes = 0;
+        std::size_t line_number = 0;
+        bool keeps_lines = false;
+    };
+
+    void keep(std::string_view line);
+    void close_field();
+    void end_statement();
+
+    std::size_t max_field_bytes_;
+    std::size_t line_number_ = 0;
+    OpenField field_;
+    bool open_ = false;
+    bool details_open_ = false;  // whether a ":86:" here belongs to the last statement line
+    std::string statement_currency_;
+    std::size_t statement_first_line_ = 0;
+    std::string known_currency_;
+    Statements result_;
+};
 
 // Parts of the grammar, exposed for tests.
 StatementLine parse_statement_line(std::string_view content);

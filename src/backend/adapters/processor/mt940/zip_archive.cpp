@@ -70,4 +70,21 @@ std::string ZipArchive::read(std::size_t index, std::size_t max_bytes, bool must
     return content;
 }
 
+void ZipArchive::read_pieces(std::size_t index, std::size_t max_bytes,
+                             const std::function<void(std::string_view)>& piece) const {
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive_, index, 0), &zip_fclose);
+    if (!file) throw std::runtime_error(zip_strerror(archive_));
+
+    std::size_t total = 0;
+    std::string buffer(std::size_t{1} << 16, '\0');
+    while (true) {
+        const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (got < 0) throw std::runtime_error(zip_file_strerror(file.get()));
+        if (got == 0) break;
+        total += static_cast<std::size_t>(got);
+        if (total > max_bytes) throw std::runtime_error("member is larger than " + std::to_string(max_bytes >> 20) + " MiB");
+        piece(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
+}
+
 }  // namespace quorvel

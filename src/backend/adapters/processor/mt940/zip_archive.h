@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 typedef struct zip zip_t;
 
@@ -30,6 +32,11 @@ public:
     // At most max_bytes of the member's uncompressed content; std::runtime_error when the member
     // is damaged. With must_fit, a member larger than max_bytes is an error instead of being cut.
     std::string read(std::size_t index, std::size_t max_bytes, bool must_fit) const;
+
+    // The member's uncompressed content handed to `piece` as it is unpacked, a bounded piece at a
+    // time. std::runtime_error when the member is damaged or larger than max_bytes.
+    void read_pieces(std::size_t index, std::size_t max_bytes,
+                     const std::function<void(std::string_view)>& piece) const;
 
 private:
     zip_t* archive_ = nullptr;

@@ -138,6 +138,8 @@ json responses(const Route& route) {
     errors.insert(o.errors.passed_on.begin(), o.errors.passed_on.end());
     const bool validated = has_path_parameters(route) || !o.query.empty() || o.body || !o.multipart.empty();
     if (validated) errors.insert(422);
+    // Any body may be refused for its size before the endpoint sees it.
+    if (o.body || !o.multipart.empty()) errors.insert(413);
     for (int status : errors) {
         if (status == o.status) continue;
         const char* target = status == 422 ? kValidationErrorRef : kErrorRef;

@@ -15,6 +15,13 @@ std::string RequestContext::header(const std::string& name) const {
     return raw_.get_header_value(name);
 }
 
+const UploadedFile* RequestContext::upload(const std::string& field) const {
+    if (uploads_ == nullptr) return nullptr;
+    for (const auto& part : *uploads_)
+        if (part.field == field && part.file) return &part;
+    return nullptr;
+}
+
 db::Session& RequestContext::session() {
     if (!session_) {
         const bool reads_only = raw_.method == "GET" || raw_.method == "HEAD";

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "api/rest/framework/uploaded_file.h"
 #include "common/json.h"
-
 #include "persistence/database/session.h"
 
 namespace httplib {
@@ -35,6 +35,10 @@ public:
     const httplib::Request& raw() const { return raw_; }
     std::string header(const std::string& name) const;
 
+    // The first part of a form upload sent in this field, or null.
+    const UploadedFile* upload(const std::string& field) const;
+    void set_uploads(const UploadedFiles* uploads) { uploads_ = uploads; }
+
     // The request's session on the active business database; waits while a switch is in progress.
     db::Session& session();
     bool has_session() const { return session_ != nullptr; }
@@ -46,6 +50,7 @@ private:
     json path_;
     json query_;
     json body_;
+    const UploadedFiles* uploads_ = nullptr;
     std::unique_ptr<db::Session> session_;
 };
 

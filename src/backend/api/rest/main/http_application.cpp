@@ -12,6 +12,7 @@
 #include "common/mime_types.h"
 #include "config/settings.h"
 #include "persistence/database/active_database_manager.h"
+#include "persistence/file_storage/temp_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +127,8 @@ HttpApplication::HttpApplication(BaseConfig config, bool dev_mode)
     log::line("Initializing application...");
     ensure_directory(config_.storage.base_dir);
     ensure_directory(config_.storage.data_dir);
+    ensure_directory(config_.storage.temp_dir);
+    prepare_temp_directory(config_.storage.temp_dir, config_.storage.data_dir);
 
     std::error_code ec;
     if (fs::is_directory(config_.static_files.static_path, ec)) {
@@ -149,13 +152,17 @@ void HttpApplication::run_startup() {
 
 void HttpApplication::install(httplib::Server& server) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    auto with_body = [this](const httplib::Request& req, httplib::Response& res,
+                            const httplib::ContentReader& reader) { handle_with_body(req, res, reader); };
     const std::string any = "(.*)";
     server.Get(any, handler);
-    server.Post(any, handler);
-    server.Put(any, handler);
-    server.Patch(any, handler);
-    server.Delete(any, handler);
+    server.Post(any, with_body);
+    server.Put(any, with_body);
+    server.Patch(any, with_body);
+    server.Delete(any, with_body);
     server.Options(any, handler);
+    // A declared length above the limit is refused before any byte is read.
+    server.set_payload_max_length(static_cast<size_t>(settings().max_upload_bytes));
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "Internal Server Error";
         try {
@@ -177,10 +184,10 @@ void HttpApplication::install(httplib::Server& server) {
         }));
 }
 
-void HttpApplication::handle(const httplib::Request& req, httplib::Response& res) {
+void HttpApplication::handle(const httplib::Request& req, httplib::Response& res, const UploadedFiles* uploads) {
     Response out;
     try {
-        out = dispatch(req);
+        out = dispatch(req, uploads);
     } catch (const std::exception& e) {
         // Failures outside an endpoint's own handling: a short plain-text 500.
         out = Response::text(e.what(), 500);
@@ -207,7 +214,7 @@ bool HttpApplication::cross_site_allowed(const httplib::Request& req) const {
     return origin == "http://127.0.0.1:" + port || origin == "http://localhost:" + port || dev_origin;
 }
 
-Response HttpApplication::dispatch(const httplib::Request& req) {
+Response HttpApplication::dispatch(const httplib::Request& req, const UploadedFiles* uploads) {
     // A local server is reachable from any page the user visits, and by DNS rebinding:
     // only our own host name and our own pages may talk to it.
     if (!cross_site_allowed(req)) return Response::detail(403, "Forbidden");
@@ -236,10 +243,11 @@ Response HttpApplication::dispatch(const httplib::Request& req) {
         case Router::Outcome::Found:
             break;
     }
-    return run_route(match, req);
+    return run_route(match, req, uploads);
 }
 
-Response HttpApplication::run_route(const RouteMatch& match, const httplib::Request& req) {
+Response HttpApplication::run_route(const RouteMatch& match, const httplib::Request& req,
+                                    const UploadedFiles* uploads) {
     const Route& route = *match.route;
     // JSON endpoints read JSON only: form and text bodies are what a page of another site may
     // send without the browser asking first.
@@ -256,6 +264,7 @@ Response HttpApplication::run_route(const RouteMatch& match, const httplib::Requ
     }
 
     RequestContext ctx(req, std::move(path), std::move(query), std::move(body));
+    ctx.set_uploads(uploads);
     try {
         Response response = route.handler(ctx);
         ctx.finish_session(true);

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "api/rest/framework/router.h"
+#include "api/rest/framework/uploaded_file.h"
 #include "persistence/config/storage_config.h"
 
 namespace httplib {
 class Server;
+class ContentReader;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -37,11 +39,15 @@ public:
     Router& router() { return router_; }
     const BaseConfig& config() const { return config_; }
 
-    void handle(const httplib::Request& req, httplib::Response& res);
+    void handle(const httplib::Request& req, httplib::Response& res, const UploadedFiles* uploads = nullptr);
+    // Requests that may carry a body: it is read in pieces, within the size limit, then handled.
+    void handle_with_body(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
 
 private:
-    Response dispatch(const httplib::Request& req);
-    Response run_route(const RouteMatch& match, const httplib::Request& req);
+    Response dispatch(const httplib::Request& req, const UploadedFiles* uploads);
+    Response run_route(const RouteMatch& match, const httplib::Request& req, const UploadedFiles* uploads);
+    // Whether a form upload to this request's address is worth keeping: an endpoint takes it.
+    bool takes_upload(const httplib::Request& req) const;
     Response home_page() const;
     Response static_file(const std::string& rel_path) const;
     bool cross_site_allowed(const httplib::Request& req) const;

@@ -12,16 +12,14 @@ namespace {
 
 struct Upload {
     std::string filename;
-    std::string content;
+    FileContent content;
 };
 
 // The one file of the form field "file"; a form without it fails validation like a missing field.
 Upload uploaded_file(const RequestContext& ctx) {
-    const auto& raw = ctx.raw();
-    if (!raw.is_multipart_form_data() || !raw.has_file("file"))
-        throw RequestValidationError({{"missing", json::array({"body", "file"}), "Field required", nullptr}});
-    const auto part = raw.get_file_value("file");
-    return {part.filename.empty() ? "unnamed" : part.filename, part.content};
+    const UploadedFile* part = ctx.raw().is_multipart_form_data() ? ctx.upload("file") : nullptr;
+    if (!part) throw RequestValidationError({{"missing", json::array({"body", "file"}), "Field required", nullptr}});
+    return {part->filename.empty() ? "unnamed" : part->filename, part->content()};
 }
 
 json document_json(const Document& doc) { return DocumentDTO::from_document(doc).to_response(); }

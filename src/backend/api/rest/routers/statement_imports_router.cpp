@@ -35,13 +35,11 @@ std::string quoted_filename(const std::string& filename) {
 }
 
 json upload(RequestContext& ctx) {
-    const auto& raw = ctx.raw();
-    if (!raw.is_multipart_form_data() || !raw.has_file("file"))
-        throw RequestValidationError({{"missing", json::array({"body", "file"}), "Field required", nullptr}});
-    const auto part = raw.get_file_value("file");
+    const UploadedFile* part = ctx.raw().is_multipart_form_data() ? ctx.upload("file") : nullptr;
+    if (!part) throw RequestValidationError({{"missing", json::array({"body", "file"}), "Field required", nullptr}});
     const json& q = ctx.query();
-    UploadStatementDocumentCommand cmd{part.filename,
-                                       part.content,
+    UploadStatementDocumentCommand cmd{part->filename,
+                                       part->content(),
                                        q["bank_account_iban"].get<std::string>(),
                                        q["document_format"].get<std::string>(),
                                        optional_text(q["month_year"]),

@@ -5,6 +5,7 @@
 
 #include "application/errors/errors.h"
 #include "application/stores/document_store.h"
+#include "common/file_content.h"
 #include "domain/interfaces/i_client_contract_repository.h"
 
 namespace quorvel {
@@ -13,7 +14,8 @@ struct UploadContractDocumentCommand {
     int64_t client_id = 0;
     int64_t contract_id = 0;
     std::string filename;
-    std::string content;
+    // The uploaded bytes, usually still in the upload's temporary file.
+    FileContent content;
 };
 
 // Kept under contracts/<contract id>/; a second file of the same name replaces the first.

@@ -11,6 +11,7 @@
 #include "application/errors/errors.h"
 #include "common/ascii.h"
 #include "common/sha256.h"
+#include "common/temp_file.h"
 #include "domain/services/invoice_file_naming_service.h"
 
 namespace quorvel {
@@ -18,13 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh path in the system's temporary folder ending in ".<format>"; removed when it goes.
+// A fresh path in the program's temporary folder ending in ".<format>"; removed when it goes.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& format) {
         static std::atomic<unsigned long long> counter{0};
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = fs::temp_directory_path() / ("quorvel-invoice-" + std::to_string(stamp) + "-" +
+        path_ = temp_directory() / ("quorvel-invoice-" + std::to_string(stamp) + "-" +
                                              std::to_string(counter++) + "." + format);
     }
     ~TemporaryFile() {

@@ -8,6 +8,7 @@
 #include "domain/interfaces/i_statement_parser_registry.h"
 #include "application/commands/transactions/import_statement_transactions_command.h"
 #include "application/stores/document_store.h"
+#include "common/file_content.h"
 #include "common/json.h"
 #include "domain/interfaces/i_bank_account_repository.h"
 #include "domain/interfaces/i_bank_statement_import_repository.h"
@@ -16,7 +17,8 @@ namespace quorvel {
 
 struct UploadStatementDocumentCommand {
     std::string filename;
-    std::string content;
+    // The uploaded bytes, usually still in the upload's temporary file.
+    FileContent content;
     std::string bank_account_iban;
     std::string document_format;
     std::optional<std::string> month_year;

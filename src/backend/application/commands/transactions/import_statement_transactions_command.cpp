@@ -33,9 +33,9 @@ ImportResultDTO ImportStatementTransactionsCommandHandler::handle(const ImportSt
     auto doc = store_.documents().get_by_id(command.statement_document_id);
     if (!doc) throw NotFoundError(ResourceType::DOCUMENT, command.statement_document_id);
     if (!store_.files().file_exists(doc->file_path)) throw NotFoundError(ResourceType::DOCUMENT, doc->file_path);
-    const std::string content = store_.files().read_file(doc->file_path);
 
-    TempFile temp(doc->filename, content);
+    // The parsers read a file named like the statement; the stored bytes are linked or copied there.
+    TempFile temp(doc->filename, store_.files().content_of(doc->file_path));
     const BankStatementParser* parser = nullptr;
     if (command.parser_name) {
         parser = parsers_.get_parser_by_name(*command.parser_name);
