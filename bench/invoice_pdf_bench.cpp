@@ -2,7 +2,8 @@
 // drawing the same invoice (the performance reference), both measured in this one run.
 //
 // The invoice content comes from the reference's own sample_invoice(), so both sides draw the
-// same text. Each figure is the median of 50 builds after 5 warm-ups, as the reference takes it.
+// same text. The reference's figure is the median of 50 builds after 5 warm-ups; the program's
+// is the median of 50 such builds before and 50 after it.
 //   QUORVEL_PERF_REFERENCE  the reference folder (default: the one beside the checkout)
 //   QUORVEL_PERF_WORK       where the reference keeps its fonts (as its run.sh)
 #include <nlohmann/json.hpp>
@@ -108,16 +109,16 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-std::optional<double> quorvel_ms(const Sample& s, const fs::path& out) {
+// Adds the times of kRuns builds, after kWarmups when `warm_up`, to `times`.
+bool time_builds(const Sample& s, const fs::path& out, bool warm_up, std::vector<double>& times) {
     PDFInvoiceFileGenerator generator;
-    std::vector<double> times;
-    for (int i = 0; i < kWarmups + kRuns; ++i) {
+    for (int i = warm_up ? -kWarmups : 0; i < kRuns; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        if (!generator.generate(s.invoice, s.business, s.client, s.account, out.string())) return std::nullopt;
+        if (!generator.generate(s.invoice, s.business, s.client, s.account, out.string())) return false;
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - t0;
-        if (i >= kWarmups) times.push_back(took.count());
+        if (i >= 0) times.push_back(took.count());
     }
-    return median(times);
+    return true;
 }
 
 // The figure the reference prints on its own line "pdf.inproc.reportlab.N: X ms".
@@ -149,22 +150,26 @@ int main() {
             std::cerr << "pdf: cannot read the reference's sample invoice (is python3-reportlab installed?)\n";
             return 1;
         }
-        const auto ours = quorvel_ms(sample(nlohmann::json::parse(*text)), out);
-        if (!ours) {
+        // The program's builds run before and after the reference's, so that both sides see the
+        // same machine when its load drifts during the run.
+        const Sample invoice = sample(nlohmann::json::parse(*text));
+        std::vector<double> times;
+        if (!time_builds(invoice, out, true, times)) {
             std::cerr << "pdf: generation failed\n";
             status = 1;
             break;
         }
-        std::printf("pdf.inproc.quorvel.%d: %.2f ms\n", lines, *ours);
-        std::fflush(stdout);
         const auto theirs = reportlab_ms(env, reference, lines);
+        time_builds(invoice, out, false, times);
+        const double ours = median(times);
+        std::printf("pdf.inproc.quorvel.%d: %.2f ms\n", lines, ours);
         if (!theirs) {
             std::printf("pdf.inproc.reportlab.%d: unavailable\n", lines);
             status = 1;
             continue;
         }
         std::printf("pdf.inproc.reportlab.%d: %.2f ms\n", lines, *theirs);
-        std::printf("pdf.inproc.ratio.%d: %.2fx faster than reportlab\n", lines, *theirs / *ours);
+        std::printf("pdf.inproc.ratio.%d: %.2f (reportlab ms / quorvel ms)\n", lines, *theirs / ours);
         std::fflush(stdout);
     }
     std::error_code ec;
