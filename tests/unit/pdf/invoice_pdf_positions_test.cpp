@@ -10,6 +10,7 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "adapters/invoice_generators/pdf/invoice_pdf_layout.h"
 #include "common/runtime.h"
@@ -157,6 +158,23 @@ TEST_F(InvoicePdfPositions, ADrawingAfterOthersIsTheSameAsTheFirst) {
     const auto again = draw(20);
     const auto all = [](const Word&) { return true; };
     EXPECT_EQ(listing(first, all), listing(again, all));
+}
+
+TEST_F(InvoicePdfPositions, RequestThreadsDrawAlike) {
+    // Each thread lays out with its own Pango state; two at once must draw what one draws.
+    const auto all = [](const Word&) { return true; };
+    const std::string expected = listing(draw(20), all);
+    std::vector<std::string> drawn(2);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < drawn.size(); ++t) {
+        threads.emplace_back([&, t] {
+            const fs::path out = dir_.path() / ("thread-" + std::to_string(t) + ".pdf");
+            write_invoice_pdf(varied_invoice(20), fonts_dir(), out);
+            drawn[t] = listing(words_of(out), all);
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (const auto& d : drawn) EXPECT_EQ(d, expected);
 }
 
 }  // namespace
