@@ -41,6 +41,7 @@ test: build
 
 bench: build
 	./$(BUILD_DIR)/bench/quorvel_bench
+	./$(BUILD_DIR)/bench/quorvel_invoice_pdf_bench
 
 # First screen of the front end in Debian's chromium: paint time and JavaScript size budgets.
 bench-web: build

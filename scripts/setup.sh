@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
   media-types curl ca-certificates fontconfig poppler-utils
   libxml2-utils libsaxonhe-java default-jre-headless
+  python3-reportlab  # the PDF benchmark draws the same invoice with ReportLab for its ratio
   chromium
 )
 

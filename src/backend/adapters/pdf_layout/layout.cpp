@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace quorvel::pdf {
 namespace {
@@ -26,7 +27,7 @@ constexpr FontFile kFontFiles[] = {
     {Face::BoldItalic, "IBMPlexSans-BoldItalic.ttf"},
 };
 
-// Pango and fontconfig state is process-wide; drawing is rare, so one document at a time.
+// Font registration is process-wide and drawing is rare, so one document at a time.
 std::mutex render_mutex;
 bool fonts_loaded = false;
 
@@ -38,6 +39,7 @@ struct Deleter {
 };
 void unref_gobject(void* p) { g_object_unref(p); }
 using LayoutPtr = std::unique_ptr<PangoLayout, Deleter<void, unref_gobject>>;
+using ContextPtr = std::unique_ptr<PangoContext, Deleter<void, unref_gobject>>;
 using FontDescPtr = std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>>;
 
 FontDescPtr font_desc(Face face, double size) {
@@ -51,9 +53,67 @@ FontDescPtr font_desc(Face face, double size) {
     return d;
 }
 
+// A Pango context as the layouts drawn on `surface` get it, at 72 dots per inch. Its font
+// options (hinting, metrics rounding) come from the kind of surface, not from its size.
+ContextPtr context_for(cairo_surface_t* surface) {
+    cairo_t* cr = cairo_create(surface);
+    ContextPtr context(pango_cairo_create_context(cr));
+    cairo_destroy(cr);
+    pango_cairo_context_set_resolution(context.get(), 72);
+    return context;
+}
+
+// Pango's default font map is per thread, so each thread keeps its own contexts and font
+// descriptions and reuses them for every document it draws.
+class ThreadPango {
+public:
+    static ThreadPango& get() {
+        thread_local ThreadPango instance;
+        return instance;
+    }
+
+    // Lays text out for a PDF page.
+    PangoContext* pdf() { return pdf_.get(); }
+    // Measures single lines as they always were: on an image surface, with hinted metrics.
+    PangoContext* image() { return image_.get(); }
+
+    // Layouts of fixed texts (headings, labels), kept from one document to the next.
+    std::unordered_map<std::string, LayoutPtr>& fixed_layouts() { return fixed_; }
+
+    const PangoFontDescription* font(Face face, double size) {
+        for (const auto& f : fonts_) {
+            if (f.face == face && f.size == size) return f.desc.get();
+        }
+        fonts_.push_back(Font{face, size, font_desc(face, size)});
+        return fonts_.back().desc.get();
+    }
+
+private:
+    ThreadPango() {
+        cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(nullptr, nullptr, 1, 1);
+        pdf_ = context_for(pdf);
+        cairo_surface_destroy(pdf);
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        image_ = context_for(image);
+        cairo_surface_destroy(image);
+    }
+
+    struct Font {
+        Face face;
+        double size;
+        FontDescPtr desc;
+    };
+    ContextPtr pdf_;
+    ContextPtr image_;
+    std::vector<Font> fonts_;
+    std::unordered_map<std::string, LayoutPtr> fixed_;
+};
+
+// Draws blocks on one document. Every paragraph is laid out once: its height is kept for the
+// row and table heights that ask for it again, its layout until the paragraph is drawn.
 class Renderer {
 public:
-    explicit Renderer(cairo_t* cr) : cr_(cr) {}
+    Renderer(cairo_t* cr, ThreadPango& pango) : cr_(cr), pango_(pango) {}
 
     double height(const Flowable& f, double width) {
         return std::visit([&](const auto& v) { return height_of(v, width); }, f);
@@ -64,12 +124,14 @@ public:
     }
 
     double row_height(const Table& t, const Row& row) {
+        if (auto it = row_heights_.find(&row); it != row_heights_.end()) return it->second;
         double h = 0;
         for (size_t c = 0; c < row.cells.size() && c < t.col_widths.size(); ++c) {
             const Cell& cell = row.cells[c];
             const Padding p = cell.padding.value_or(t.padding);
             h = std::max(h, content_height(cell, t.col_widths[c] - p.left - p.right) + p.top + p.bottom);
         }
+        row_heights_.emplace(&row, h);
         return h;
     }
 
@@ -105,51 +167,76 @@ public:
     }
 
 private:
+    struct Laid {
+        double width = 0;
+        double height = 0;
+        LayoutPtr layout;  // released once drawn
+    };
+
     double content_height(const Cell& cell, double width) {
         double h = 0;
         for (const auto& f : cell.content) h += height(f, width);
         return h;
     }
 
+    static LayoutPtr ref(PangoLayout* layout) { return LayoutPtr(static_cast<PangoLayout*>(g_object_ref(layout))); }
+
+    // The paragraph laid out at `width`; nothing when it has no text. Paragraphs with the same
+    // text, faces, size and width share one layout (a column repeats its units and rates), and
+    // those of fixed texts are kept for the next document.
     LayoutPtr layout_for(const Paragraph& p, double width) {
-        LayoutPtr layout(pango_cairo_create_layout(cr_));
-        pango_cairo_context_set_resolution(pango_layout_get_context(layout.get()), 72);
-        pango_layout_context_changed(layout.get());
-        auto base = font_desc(p.style.face, p.style.size);
-        pango_layout_set_font_description(layout.get(), base.get());
-        pango_layout_set_width(layout.get(), static_cast<int>(std::max(1.0, width) * PANGO_SCALE));
-        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
         std::string text;
-        PangoAttrList* attrs = pango_attr_list_new();
+        std::string key;
+        auto put = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+        put(p.style.size);
+        put(width);
+        put(p.style.face);
+        std::vector<std::pair<Face, std::pair<size_t, size_t>>> faces;
         for (const auto& run : p.runs) {
             const std::string piece = collapse_whitespace(run.text);
             if (run.face && !piece.empty()) {
-                auto desc = font_desc(*run.face, p.style.size);
-                PangoAttribute* a = pango_attr_font_desc_new(desc.get());
-                a->start_index = static_cast<guint>(text.size());
-                a->end_index = static_cast<guint>(text.size() + piece.size());
-                pango_attr_list_insert(attrs, a);
+                faces.push_back({*run.face, {text.size(), text.size() + piece.size()}});
+                put(faces.back().first);
+                put(faces.back().second.first);
+                put(faces.back().second.second);
             }
             text += piece;
+        }
+        if (text.empty()) return nullptr;
+        key += text;
+        auto& cache = p.fixed ? pango_.fixed_layouts() : shared_;
+        if (auto it = cache.find(key); it != cache.end()) return ref(it->second.get());
+
+        LayoutPtr layout(pango_layout_new(pango_.pdf()));
+        pango_layout_set_font_description(layout.get(), pango_.font(p.style.face, p.style.size));
+        pango_layout_set_width(layout.get(), static_cast<int>(std::max(1.0, width) * PANGO_SCALE));
+        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+        PangoAttrList* attrs = pango_attr_list_new();
+        for (const auto& [face, range] : faces) {
+            PangoAttribute* a = pango_attr_font_desc_new(pango_.font(face, p.style.size));
+            a->start_index = static_cast<guint>(range.first);
+            a->end_index = static_cast<guint>(range.second);
+            pango_attr_list_insert(attrs, a);
         }
         pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
         pango_layout_set_attributes(layout.get(), attrs);
         pango_attr_list_unref(attrs);
+        if (cache.size() < kSharedLayouts) cache.emplace(std::move(key), ref(layout.get()));
         return layout;
     }
 
-    static bool empty_text(const Paragraph& p) {
-        for (const auto& r : p.runs) {
-            if (!collapse_whitespace(r.text).empty()) return false;
+    Laid& laid(const Paragraph& p, double width) {
+        auto [it, added] = paragraphs_.try_emplace(&p);
+        Laid& l = it->second;
+        if (added || l.width != width) {
+            l.width = width;
+            l.layout = layout_for(p, width);
+            l.height = (l.layout ? pango_layout_get_line_count(l.layout.get()) * p.style.leading : 0) + p.style.space_after;
         }
-        return true;
+        return l;
     }
 
-    double height_of(const Paragraph& p, double width) {
-        if (empty_text(p)) return p.style.space_after;
-        auto layout = layout_for(p, width);
-        return pango_layout_get_line_count(layout.get()) * p.style.leading + p.style.space_after;
-    }
+    double height_of(const Paragraph& p, double width) { return laid(p, width).height; }
     double height_of(const HRule& r, double) { return r.thickness + r.space_after; }
     double height_of(const Spacer& s, double) { return s.height; }
     double height_of(const std::shared_ptr<Table>& t, double) {
@@ -159,12 +246,14 @@ private:
     }
 
     void draw_item(const Paragraph& p, double x, double y, double width) {
-        if (empty_text(p)) return;
-        auto layout = layout_for(p, width);
+        Laid& l = laid(p, width);
+        if (!l.layout) l.layout = layout_for(p, width);  // drawn once already
+        if (!l.layout) return;
+        PangoLayout* layout = l.layout.get();
         set_color(p.style.color);
-        const int count = pango_layout_get_line_count(layout.get());
-        for (int i = 0; i < count; ++i) {
-            PangoLayoutLine* line = pango_layout_get_line_readonly(layout.get(), i);
+        int i = 0;
+        for (GSList* it = pango_layout_get_lines_readonly(layout); it != nullptr; it = it->next, ++i) {
+            auto* line = static_cast<PangoLayoutLine*>(it->data);
             PangoRectangle logical;
             pango_layout_line_get_extents(line, nullptr, &logical);
             const double line_w = logical.width / static_cast<double>(PANGO_SCALE);
@@ -178,6 +267,7 @@ private:
             cairo_move_to(cr_, lx, baseline);
             pango_cairo_show_layout_line(cr_, line);
         }
+        l.layout.reset();
     }
     void draw_item(const HRule& r, double x, double y, double width) {
         stroke_line(Line{r.thickness, r.color}, x, y + r.thickness / 2, width);
@@ -200,6 +290,12 @@ private:
     void set_color(const Color& c) { cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
 
     cairo_t* cr_;
+    ThreadPango& pango_;
+    std::unordered_map<const Paragraph*, Laid> paragraphs_;
+    std::unordered_map<const Row*, double> row_heights_;
+    // Bounded: most texts of a long table are its own, and each layout holds its glyphs.
+    static constexpr size_t kSharedLayouts = 256;
+    std::unordered_map<std::string, LayoutPtr> shared_;
 };
 
 void check_cairo(cairo_status_t status, const std::string& what) {
@@ -268,20 +364,13 @@ void load_fonts(const std::filesystem::path& dir) {
 double measure_text(const std::string& text, Face face, double size) {
     std::lock_guard lock(render_mutex);
     if (!fonts_loaded) throw std::runtime_error("Fonts are not loaded");
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    LayoutPtr layout(pango_cairo_create_layout(cr));
-    pango_cairo_context_set_resolution(pango_layout_get_context(layout.get()), 72);
-    pango_layout_context_changed(layout.get());
-    auto desc = font_desc(face, size);
-    pango_layout_set_font_description(layout.get(), desc.get());
+    ThreadPango& pango = ThreadPango::get();
+    LayoutPtr layout(pango_layout_new(pango.image()));
+    pango_layout_set_font_description(layout.get(), pango.font(face, size));
     const std::string line = collapse_whitespace(text);
     pango_layout_set_text(layout.get(), line.c_str(), static_cast<int>(line.size()));
     PangoRectangle logical;
     pango_layout_get_extents(layout.get(), nullptr, &logical);
-    layout.reset();
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
     return logical.width / static_cast<double>(PANGO_SCALE);
 }
 
@@ -297,7 +386,7 @@ void render_pdf(const std::filesystem::path& output, const std::vector<Flowable>
     cairo_t* cr = cairo_create(surface);
     std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr_guard(cr, cairo_destroy);
 
-    Renderer r(cr);
+    Renderer r(cr, ThreadPango::get());
     const double width = page.content_width();
     const double top = page.margin;
     const double bottom = page.height - page.margin;

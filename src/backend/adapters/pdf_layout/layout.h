@@ -42,6 +42,8 @@ struct Run {
 struct Paragraph {
     std::vector<Run> runs;
     TextStyle style;
+    // The same in every document (a heading, a label): its layout is kept for the next one.
+    bool fixed = false;
 };
 
 struct HRule {

@@ -20,6 +20,13 @@ const Color kNotesFill = *Color::parse_hex("#f9f9f9");
 
 Paragraph para(std::string text, TextStyle style) { return Paragraph{{Run{std::move(text), std::nullopt}}, style}; }
 
+// A heading or label that every invoice shows alike.
+Paragraph fixed(std::string text, TextStyle style) {
+    Paragraph p = para(std::move(text), style);
+    p.fixed = true;
+    return p;
+}
+
 Paragraph labelled(const std::string& label, const std::string& value, TextStyle style) {
     return Paragraph{{Run{label, Face::Bold}, Run{value, std::nullopt}}, style};
 }
@@ -57,20 +64,20 @@ std::shared_ptr<Table> header_band(const InvoicePdfModel& m, double cw, const Co
     details->col_widths = {std::max(0.0, 0.55 * cw - 32 - details_w), 42, value_w};
     details->valign = VAlign::Bottom;
     for (const auto& [label, value] : rows) {
-        details->rows.push_back(Row{{Cell{}, Cell{{para(label, style(Face::Regular, 8, 9, ink))}},
+        details->rows.push_back(Row{{Cell{}, Cell{{fixed(label, style(Face::Regular, 8, 9, ink))}},
                                      Cell{{para(value, style(Face::Bold, 9, 10, ink, Align::Right))}}}});
     }
     auto band = std::make_shared<Table>();
     band->col_widths = {0.45 * cw, 0.55 * cw};
     band->padding = Padding::all(16);
     band->valign = VAlign::Middle;
-    band->rows.push_back(Row{{Cell{{para(title, style(Face::Bold, 24, 30, ink))}, std::nullopt, bg},
+    band->rows.push_back(Row{{Cell{{fixed(title, style(Face::Bold, 24, 30, ink))}, std::nullopt, bg},
                               Cell{{details}, std::nullopt, bg}}});
     return band;
 }
 
 std::vector<Flowable> party_heading(const std::string& heading) {
-    return {para(heading, style(Face::Bold, 11, 14, kBlack, Align::Left, 4)), HRule{1, kRuleGrey, 10}};
+    return {fixed(heading, style(Face::Bold, 11, 14, kBlack, Align::Left, 4)), HRule{1, kRuleGrey, 10}};
 }
 
 std::shared_ptr<Table> parties(const InvoicePdfModel& m, double cw) {
@@ -135,7 +142,7 @@ std::shared_ptr<Table> items(const InvoicePdfModel& m, double cw, bool any_vat) 
     for (const auto& c : cols) table->col_widths.push_back(c.width);
 
     Row head;
-    for (const auto& c : cols) head.cells.push_back(Cell{{para(c.heading, style(Face::Bold, 9, 14, kBlack, c.align))}, std::nullopt, kHeadFill});
+    for (const auto& c : cols) head.cells.push_back(Cell{{fixed(c.heading, style(Face::Bold, 9, 14, kBlack, c.align))}, std::nullopt, kHeadFill});
     head.line_above = Line{2, kDark};
     head.line_below = Line{1, kDark};
     table->rows.push_back(std::move(head));
@@ -153,7 +160,9 @@ std::shared_ptr<Table> items(const InvoicePdfModel& m, double cw, bool any_vat) 
             values.push_back(pdf_format::amount(l.subtotal));
         }
         Row row;
-        for (size_t c = 0; c < cols.size(); ++c)
+        // Row numbers are the same on every invoice.
+        row.cells.push_back(Cell{{fixed(values[0], style(Face::Regular, 9, 14, kBlack, cols[0].align))}});
+        for (size_t c = 1; c < cols.size(); ++c)
             row.cells.push_back(Cell{{para(values[c], style(Face::Regular, 9, 14, kBlack, cols[c].align))}});
         row.line_below = i + 1 < m.lines.size() ? Line{0.5, kRowRule} : Line{2, kDark};
         table->rows.push_back(std::move(row));
@@ -168,7 +177,7 @@ std::shared_ptr<Table> payment_card(const InvoicePdfModel& m, double width, cons
     details->col_widths = {0.35 * inner, 0.65 * inner};
     details->valign = VAlign::Bottom;
     auto add = [&](const std::string& label, const std::string& value) {
-        details->rows.push_back(Row{{Cell{{para(label, style(Face::Regular, 8, 9, ink))}},
+        details->rows.push_back(Row{{Cell{{fixed(label, style(Face::Regular, 8, 9, ink))}},
                                      Cell{{para(value, style(Face::Bold, 9, 10, ink, Align::Right))}}}});
     };
     add("Bank", m.bank_name);
@@ -178,7 +187,7 @@ std::shared_ptr<Table> payment_card(const InvoicePdfModel& m, double width, cons
 
     auto card = std::make_shared<Table>();
     card->col_widths = {width};
-    card->rows.push_back(Row{{Cell{{para("Payment Details", style(Face::Bold, 10, 14, ink))}, Padding{10, 10, 6, 10}, accent}}});
+    card->rows.push_back(Row{{Cell{{fixed("Payment Details", style(Face::Bold, 10, 14, ink))}, Padding{10, 10, 6, 10}, accent}}});
     card->rows.push_back(Row{{Cell{{details}, Padding{0, 10, 10, 10}, accent}}});
     return card;
 }
@@ -197,7 +206,7 @@ std::vector<Flowable> totals(const InvoicePdfModel& m, double inner_width, const
     for (int i = 0; i < amount_cols; ++i) table->col_widths.push_back(90);
     table->padding = Padding{2, 0, 2, 0};
     table->valign = VAlign::Middle;
-    auto label = [&](const std::string& text, Face face) { return Cell{{para(text, style(face, 8, 9, ink))}}; };
+    auto label = [&](const std::string& text, Face face) { return Cell{{fixed(text, style(face, 8, 9, ink))}}; };
     auto value = [&](const std::string& text) { return Cell{{para(text, style(Face::Bold, 9, 10, ink, Align::Right))}}; };
     auto add = [&](const std::string& text, Face face, const std::string& plain, const std::string& converted) {
         Row row;
@@ -207,8 +216,8 @@ std::vector<Flowable> totals(const InvoicePdfModel& m, double inner_width, const
         return row;
     };
     if (convert) {
-        table->rows.push_back(Row{{Cell{}, Cell{{para(m.client_currency, style(Face::Italic, 8, 9, ink, Align::Right))}},
-                                   Cell{{para(m.invoice_currency, style(Face::Italic, 8, 9, ink, Align::Right))}}}});
+        table->rows.push_back(Row{{Cell{}, Cell{{fixed(m.client_currency, style(Face::Italic, 8, 9, ink, Align::Right))}},
+                                   Cell{{fixed(m.invoice_currency, style(Face::Italic, 8, 9, ink, Align::Right))}}}});
     }
     if (any_vat) {
         table->rows.push_back(add("Subtotal", Face::Regular, m.subtotal, m.subtotal_converted));
