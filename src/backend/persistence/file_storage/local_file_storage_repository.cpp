@@ -42,7 +42,7 @@ std::unique_ptr<IPendingFile> LocalFileStorageRepository::prepare_file(const std
     }
 }
 
-std::string LocalFileStorageRepository::read_file(const std::string& relative_path) {
+fs::path LocalFileStorageRepository::existing_file(const std::string& relative_path) const {
     fs::path path;
     try {
         path = resolve(relative_path);
@@ -51,7 +51,11 @@ std::string LocalFileStorageRepository::read_file(const std::string& relative_pa
     }
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw FileReadError("File not found: " + relative_path);
-    std::ifstream in(path, std::ios::binary);
+    return path;
+}
+
+std::string LocalFileStorageRepository::read_file(const std::string& relative_path) {
+    std::ifstream in(existing_file(relative_path), std::ios::binary);
     if (!in) throw FileReadError("File not found: " + relative_path);
     std::ostringstream out;
     out << in.rdbuf();
@@ -59,14 +63,7 @@ std::string LocalFileStorageRepository::read_file(const std::string& relative_pa
 }
 
 FileContent LocalFileStorageRepository::content_of(const std::string& relative_path) {
-    fs::path path;
-    try {
-        path = resolve(relative_path);
-    } catch (const std::exception&) {
-        throw FileReadError("File not found: " + relative_path);
-    }
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) throw FileReadError("File not found: " + relative_path);
+    const fs::path path = existing_file(relative_path);
     try {
         return FileContent::in_file(path);
     } catch (const std::exception&) {

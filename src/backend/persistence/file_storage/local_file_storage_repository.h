@@ -25,6 +25,8 @@ public:
 private:
     // The absolute path, or an error when the relative path would leave the base directory.
     std::filesystem::path resolve(const std::string& relative_path) const;
+    // The regular file a stored path names; FileReadError "File not found: ..." otherwise.
+    std::filesystem::path existing_file(const std::string& relative_path) const;
     std::filesystem::path base_dir_;
 };
 
