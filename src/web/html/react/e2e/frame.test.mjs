@@ -8,6 +8,16 @@ const app = useApp();
 test('first start leads through the business profile to a bank account and a series', async () => {
   const page = await app.open();
   await page.getByTestId('welcome').waitFor();
+  // The stylesheets load without holding back the first paint; by the time React renders
+  // they must be on, and the boot frame gone.
+  const styles = await page.evaluate(() => ({
+    media: [...document.querySelectorAll('link[rel="stylesheet"]')].map((l) => l.media),
+    font: getComputedStyle(document.body).fontFamily,
+    boot: document.querySelectorAll('.boot').length,
+  }));
+  assert.ok(styles.media.length > 0 && styles.media.every((m) => m === 'all'), JSON.stringify(styles.media));
+  assert.match(styles.font, /IBM Plex Sans/);
+  assert.equal(styles.boot, 0);
   await screenshot(page, 'frame-first-start');
 
   await page.getByTestId('profile-company_name').fill('Atelier Nord SRL');
