@@ -205,4 +205,48 @@ TEST_F(TransactionRepositoryTest, DocumentLinks) {
     EXPECT_FALSE(docs.detach_document(id, 1));
 }
 
+// Relations of a whole page come from one query per kind: each transaction gets its own rows,
+// in the order they were made, and rows of transactions outside the page stay out.
+TEST_F(TransactionRepositoryTest, APageCarriesEachTransactionsOwnTagsDocumentsAndLinks) {
+    for (int d = 1; d <= 4; ++d)
+        session_->exec("INSERT INTO documents (category, entity_id, filename, file_type, file_path, file_size, "
+                       "mime_type, created_at, updated_at) VALUES ('statement', '2025-03', 'd" + std::to_string(d) +
+                       ".pdf', 'pdf', 'p/d" + std::to_string(d) + ".pdf', 1, 'x', 'n', 'n')");
+    session_->exec("INSERT INTO external_invoices (counterpart_name, invoice_number, invoice_date, currency, amount, "
+                   "created_at, updated_at) VALUES ('S', 'X-1', '2025-03-01T00:00:00', 'EUR', 10, 'n', 'n'), "
+                   "('S', 'X-2', '2025-03-02T00:00:00', 'EUR', 20, 'n', 'n')");
+    TransactionRepository repo(*session_);
+    TransactionDocumentRepository docs(*session_);
+    auto stored = repo.save_batch({tx("2025-03-03", 1, "a"), tx("2025-03-02", 2, "b"), tx("2025-02-01", 3, "outside")});
+    const auto a = *stored[0].id, b = *stored[1].id, outside = *stored[2].id;
+    // Interleaved, so that storage order differs from grouping by transaction.
+    docs.attach_document(b, 3);
+    docs.attach_document(a, 2);
+    docs.attach_document(outside, 4);
+    docs.attach_document(b, 1);
+    repo.link_invoice(b, std::nullopt, std::nullopt, 2);
+    repo.link_invoice(outside, std::nullopt, std::nullopt, 1);
+    repo.link_invoice(b, std::nullopt, std::nullopt, 1);
+    repo.add_tag(a, "paid");
+    repo.add_tag(outside, "rent");
+    repo.add_tag(a, "fixed");
+
+    for (int round = 0; round < 2; ++round) {  // the second time on statements kept from the first
+        auto page = repo.list_by_bank_account_iban("RO01ING", {"2025-03-01", "2025-03-31", 100, 0});
+        ASSERT_EQ(page.size(), 2u);
+        EXPECT_EQ(page[0].id, a);
+        EXPECT_EQ(page[0].tags, (std::set<std::string>{"fixed", "paid"}));
+        EXPECT_EQ(page[0].document_ids, std::vector<std::int64_t>{2});
+        EXPECT_TRUE(page[0].linked_invoices.empty());
+        EXPECT_EQ(page[1].id, b);
+        EXPECT_TRUE(page[1].tags.empty());
+        EXPECT_EQ(page[1].document_ids, (std::vector<std::int64_t>{3, 1}));
+        ASSERT_EQ(page[1].linked_invoices.size(), 2u);
+        EXPECT_EQ(page[1].linked_invoices[0].external_invoice_id, 2);
+        EXPECT_EQ(page[1].linked_invoices[1].external_invoice_id, 1);
+        EXPECT_LT(page[1].linked_invoices[0].id, page[1].linked_invoices[1].id);
+        for (const auto& t : page) EXPECT_EQ(t.bank_account_iban, "RO01ING");
+    }
+}
+
 }  // namespace

@@ -21,6 +21,13 @@ public:
         return out;
     }
 
+    // The JSON text of handle()'s answer, written while the clients are read.
+    std::string handle_as_json(const SearchClientsQuery& q) {
+        ClientListJson out;
+        clients_->for_each_found(q.search_term, [&out](const Client& client) { out.add(client, client.is_active()); });
+        return std::move(out).finish();
+    }
+
 private:
     std::unique_ptr<IClientRepository> clients_;
 };

@@ -8,6 +8,7 @@ namespace quorvel {
 // Columns of client_contracts in the order read_client_contract expects them.
 inline constexpr const char* kClientContractColumns =
     "id, client_id, name, description, start_date, end_date, hourly_rate, currency, payment_due_days, status";
+inline constexpr int kClientContractColumnCount = 10;
 
 ClientContract read_client_contract(const db::Statement& stmt);
 

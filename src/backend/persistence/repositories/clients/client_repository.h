@@ -16,12 +16,16 @@ public:
     std::optional<Client> get_by_id(int64_t id) override;
     std::vector<Client> search(const std::string& text) override;
     std::vector<Client> get_all() override;
+    void for_each(const ClientVisitor& visit) override;
+    void for_each_found(const std::string& text, const ClientVisitor& visit) override;
     bool remove(int64_t id) override;
     bool update_custom_fields(int64_t id, const CustomFields& fields) override;
 
 private:
-    // Reads the clients that a query selects, each with its custom fields and contracts.
+    // Visits the clients that a condition selects (all when empty), each with its custom fields
+    // and contracts, ordered by name.
     using Binder = std::function<void(db::Statement&)>;
+    void visit(const std::string& where, const Binder& bind, const ClientVisitor& visitor);
     std::vector<Client> load(const std::string& where, const Binder& bind);
     void insert_custom_fields(int64_t id, const CustomFields& fields);
     db::Session& session_;
