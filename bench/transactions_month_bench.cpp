@@ -126,9 +126,14 @@ void BM_MonthOf1000TransactionsVsRawQuery(benchmark::State& state) {
     quorvel::TransactionRepository repo(*session);
     const quorvel::TransactionListFilter february{"2025-02-01", "2025-02-28", kPerMonth, 0};
 
+    // As the reference opens it (SQLite's default page cache), and with the program's own cache
+    // size, so that the stricter comparison is printed too.
     sqlite3* raw = nullptr;
     sqlite3_open_v2(stored.path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3* raw_big_cache = nullptr;
+    sqlite3_open_v2(stored.path().c_str(), &raw_big_cache, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(raw_big_cache, "PRAGMA journal_mode=WAL; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     int64_t account_id = 0;
     {
         sqlite3_stmt* q = nullptr;
@@ -138,7 +143,7 @@ void BM_MonthOf1000TransactionsVsRawQuery(benchmark::State& state) {
         sqlite3_finalize(q);
     }
 
-    std::vector<double> store_ms, raw_ms;
+    std::vector<double> store_ms, raw_ms, raw_big_cache_ms;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         auto page = repo.list_by_bank_account_iban(iban(3), february);
@@ -148,17 +153,25 @@ void BM_MonthOf1000TransactionsVsRawQuery(benchmark::State& state) {
         start = std::chrono::steady_clock::now();
         const size_t raw_rows = raw_month_query(raw, account_id);
         raw_ms.push_back(ms_since(start));
+
+        start = std::chrono::steady_clock::now();
+        const size_t raw_big_cache_rows = raw_month_query(raw_big_cache, account_id);
+        raw_big_cache_ms.push_back(ms_since(start));
+
         store_ms.push_back(store);
         state.SetIterationTime(store / 1000.0);
-        if (page.size() != kPerMonth || raw_rows != kPerMonth) {
+        if (page.size() != kPerMonth || raw_rows != kPerMonth || raw_big_cache_rows != kPerMonth) {
             state.SkipWithError("the month does not hold 1,000 rows");
             break;
         }
     }
     sqlite3_close(raw);
+    sqlite3_close(raw_big_cache);
     state.counters["store_ms"] = median(store_ms);
     state.counters["raw_ms"] = median(raw_ms);
     state.counters["ratio_to_raw"] = median(store_ms) / median(raw_ms);
+    state.counters["raw_32MiB_cache_ms"] = median(raw_big_cache_ms);
+    state.counters["ratio_to_raw_32MiB_cache"] = median(store_ms) / median(raw_big_cache_ms);
 }
 BENCHMARK(BM_MonthOf1000TransactionsVsRawQuery)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 

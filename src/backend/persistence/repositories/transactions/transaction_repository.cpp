@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <unordered_map>
 
 #include "common/clock.h"
 
@@ -16,29 +15,29 @@ constexpr const char* kSelect =
     "import_date, created_at, updated_at FROM bank_transactions ";
 
 // Reads the row at the statement's cursor into a new transaction at the end of the page;
-// returns its bank account id.
+// returns its bank account id. Null texts read as "" and a null balance as 0.0.
 std::optional<std::int64_t> read_row(db::Statement& s, std::vector<BankTransaction>& page) {
-    StatementFields f;
-    f.account_number = s.get_text(3);
-    f.processing_date = s.get_text(4);
-    f.amount = s.get_double(5);
-    f.currency = s.get_text(6);
-    f.transaction_type = s.get_text(7);  // null reads as ""
-    f.beneficiary_name = s.get_text(8);
-    f.beneficiary_address = s.get_text(9);
-    f.beneficiary_account = s.get_text(10);
-    f.beneficiary_bank = s.get_text(11);
-    f.counterpart_cui = s.get_text(12);
-    f.transaction_details = s.get_text(13);
-    f.intermediate_balance = s.get_double(14);  // null reads as 0.0
-    BankTransaction& t = page.emplace_back(std::move(f), s.get_text(1));
+    // The stored hash is passed in, so nothing is hashed; the fields are filled in place.
+    BankTransaction& t = page.emplace_back(StatementFields{}, s.get_text(1));
     t.id = s.get_int(0);
-    t.notes = s.get_text(15);
+    t.account_number.assign(s.get_view(3));
+    t.processing_date.assign(s.get_view(4));
+    t.amount = s.get_double(5);
+    t.currency.assign(s.get_view(6));
+    t.transaction_type.assign(s.get_view(7));
+    t.beneficiary_name.assign(s.get_view(8));
+    t.beneficiary_address.assign(s.get_view(9));
+    t.beneficiary_account.assign(s.get_view(10));
+    t.beneficiary_bank.assign(s.get_view(11));
+    t.counterpart_cui.assign(s.get_view(12));
+    t.transaction_details.assign(s.get_view(13));
+    t.intermediate_balance = s.get_double(14);
+    t.notes.assign(s.get_view(15));
     t.category_id = s.get_optional_int(16);
     t.source_statement_id = s.get_optional_int(17);
-    t.import_date = s.get_text(18);
-    t.created_at = s.get_text(19);
-    t.updated_at = s.get_text(20);
+    t.import_date.assign(s.get_view(18));
+    t.created_at.assign(s.get_view(19));
+    t.updated_at.assign(s.get_view(20));
     return s.get_optional_int(2);
 }
 
@@ -212,30 +211,40 @@ std::vector<BankTransaction> TransactionRepository::list_where(const std::string
 
 void TransactionRepository::load_relations(std::vector<BankTransaction>& page) {
     if (page.empty()) return;
-    std::unordered_map<std::int64_t, BankTransaction*> by_id;
+    std::vector<std::pair<std::int64_t, BankTransaction*>> by_id;
     by_id.reserve(page.size());
-    for (auto& t : page) by_id.emplace(*t.id, &t);
-    const std::string ids = id_array(page);
-    // Ordered by transaction first, so that the index on transaction_id gives the order without a sort.
-    auto tags = session_.prepare_cached(
-        "SELECT transaction_id, tag FROM transaction_tags WHERE transaction_id IN (SELECT value FROM json_each(?)) "
-        "ORDER BY transaction_id, id");
-    tags.bind(1, ids);
-    while (tags.step()) by_id.at(tags.get_int(0))->tags.emplace(tags.get_view(1));
-    auto docs = session_.prepare_cached(
-        "SELECT transaction_id, document_id FROM transaction_documents WHERE transaction_id IN "
-        "(SELECT value FROM json_each(?)) ORDER BY transaction_id, id");
-    docs.bind(1, ids);
-    while (docs.step()) by_id.at(docs.get_int(0))->document_ids.push_back(docs.get_int(1));
-    auto links = session_.prepare_cached(
-        "SELECT id, transaction_id, invoice_id, efactura_message_id, external_invoice_id FROM transaction_invoices "
-        "WHERE transaction_id IN (SELECT value FROM json_each(?)) ORDER BY transaction_id, id");
-    links.bind(1, ids);
-    while (links.step()) {
-        TransactionInvoiceLink link{links.get_int(0), links.get_int(1), links.get_optional_int(2),
-                                    links.get_optional_text(3), links.get_optional_int(4)};
-        by_id.at(link.transaction_id)->linked_invoices.push_back(std::move(link));
-    }
+    for (auto& t : page) by_id.emplace_back(*t.id, &t);
+    std::sort(by_id.begin(), by_id.end());
+    auto find = [&by_id](std::int64_t id) -> BankTransaction* {
+        auto it = std::lower_bound(by_id.begin(), by_id.end(), std::pair<std::int64_t, BankTransaction*>{id, nullptr});
+        return it != by_id.end() && it->first == id ? it->second : nullptr;
+    };
+
+    // One statement per kind for the whole page. A page's ids usually lie close together (an
+    // import stores a run of ids): then one read of their range, filtered here, is cheaper than
+    // a lookup per id. Otherwise the ids go in as one bound JSON array.
+    const std::int64_t lo = by_id.front().first, hi = by_id.back().first;
+    const bool close = static_cast<std::uint64_t>(hi - lo) < 8 * page.size();
+    const std::string ids = close ? std::string() : id_array(page);
+    const char* selected = close ? " WHERE transaction_id BETWEEN ?1 AND ?2 ORDER BY transaction_id, id"
+                                 : " WHERE transaction_id IN (SELECT value FROM json_each(?1)) ORDER BY transaction_id, id";
+    auto prepare = [&](const char* columns) {
+        auto stmt = session_.prepare_cached(std::string("SELECT ") + columns + selected);
+        if (close) stmt.bind_all(lo, hi);
+        else stmt.bind(1, ids);
+        return stmt;
+    };
+    auto tags = prepare("transaction_id, tag FROM transaction_tags");
+    while (tags.step())
+        if (auto* t = find(tags.get_int(0))) t->tags.emplace(tags.get_view(1));
+    auto docs = prepare("transaction_id, document_id FROM transaction_documents");
+    while (docs.step())
+        if (auto* t = find(docs.get_int(0))) t->document_ids.push_back(docs.get_int(1));
+    auto links = prepare("id, transaction_id, invoice_id, efactura_message_id, external_invoice_id FROM transaction_invoices");
+    while (links.step())
+        if (auto* t = find(links.get_int(1)))
+            t->linked_invoices.push_back({links.get_int(0), links.get_int(1), links.get_optional_int(2),
+                                          links.get_optional_text(3), links.get_optional_int(4)});
 }
 
 bool TransactionRepository::transaction_exists(std::int64_t id) {
