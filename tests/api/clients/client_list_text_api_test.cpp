@@ -53,5 +53,25 @@ TEST_F(ClientsApi, ListAndSearchTextIsTheSingleAnswersJoined) {
     EXPECT_EQ(server.get("/api/clients/search?q=nothing").body, R"({"clients":[]})");
 }
 
+// Contracts are read in storage order now; a date that cannot be read must still fail a list
+// naming the contract that the newest-first read meets first.
+TEST_F(ClientsApi, AnUnreadableContractDateFailsNamingTheNewestSuchContract) {
+    make_client("A SRL");
+    make_client("B SRL");
+    make_contract(1);
+    make_contract(2);
+    make_contract(1);
+    exec_sql("UPDATE client_contracts SET start_date = 'soon', created_at = '2020-01-01' WHERE id = 1");
+    exec_sql("UPDATE client_contracts SET end_date = 'later', created_at = '2030-01-01' WHERE id = 2");
+    const std::string newest = R"({"detail":"Contract 2 has an unreadable date: later"})";
+    for (const char* path : {"/api/clients", "/api/clients?active=false", "/api/clients/search?q=SRL"}) {
+        auto res = server.get(path);
+        EXPECT_EQ(res.status, 500) << path;
+        EXPECT_EQ(res.body, newest) << path;
+    }
+    EXPECT_EQ(server.get("/api/clients/1").body, R"({"detail":"Contract 1 has an unreadable date: soon"})");
+    EXPECT_EQ(server.get("/api/clients/search?q=A").body, R"({"detail":"Contract 1 has an unreadable date: soon"})");
+}
+
 }  // namespace
 }  // namespace quorvel::testing

@@ -16,28 +16,25 @@ public:
     explicit ListClientsQueryHandler(std::unique_ptr<IClientRepository> clients) : clients_(std::move(clients)) {}
 
     ClientListResultDTO handle(const ListClientsQuery& q) {
+        const auto now = ContractDateTime::now_local();
         ClientListResultDTO out;
-        each_listed(q, [&out](const Client& client, bool active) { out.clients.push_back({client, active}); });
+        for (const auto& client : clients_->get_all()) {
+            ClientDTO dto{client, client.is_active(now)};
+            if (!q.active || dto.is_active == *q.active) out.clients.push_back(std::move(dto));
+        }
         return out;
     }
 
     // The JSON text of handle()'s answer, written while the clients are read.
     std::string handle_as_json(const ListClientsQuery& q) {
         ClientListJson out;
-        each_listed(q, [&out](const Client& client, bool active) { out.add(client, active); });
+        clients_->for_each_listed(ContractDateTime::now_local(), [&](const Client& client, bool active) {
+            if (!q.active || active == *q.active) out.add(client, active);
+        });
         return std::move(out).finish();
     }
 
 private:
-    template <typename Take>
-    void each_listed(const ListClientsQuery& q, Take&& take) {
-        const auto now = ContractDateTime::now_local();
-        clients_->for_each([&](const Client& client) {
-            const bool active = client.is_active(now);
-            if (!q.active || active == *q.active) take(client, active);
-        });
-    }
-
     std::unique_ptr<IClientRepository> clients_;
 };
 

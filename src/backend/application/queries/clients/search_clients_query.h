@@ -24,7 +24,8 @@ public:
     // The JSON text of handle()'s answer, written while the clients are read.
     std::string handle_as_json(const SearchClientsQuery& q) {
         ClientListJson out;
-        clients_->for_each_found(q.search_term, [&out](const Client& client) { out.add(client, client.is_active()); });
+        clients_->for_each_found_listed(q.search_term, ContractDateTime::now_local(),
+                                        [&out](const Client& client, bool active) { out.add(client, active); });
         return std::move(out).finish();
     }
 

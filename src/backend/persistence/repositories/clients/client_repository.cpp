@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "application/errors/errors.h"
 #include "common/clock.h"
@@ -38,32 +39,25 @@ void read_client(const db::Statement& s, Client& c) {
 
 }  // namespace
 
-void ClientRepository::visit(const std::string& where, const Binder& bind, const ClientVisitor& visitor) {
-    // The related rows of all selected clients first, one query per kind rather than one per
-    // client. Without a condition every client is selected and the tables are read straight through.
-    const std::string selected = where.empty() ? "" : " WHERE client_id IN (SELECT id FROM clients " + where + ")";
+namespace {
+
+// Client ids in the related tables: all of them without a condition (the tables are then read
+// straight through), else those of the selected clients.
+std::string related_to(const std::string& where) {
+    return where.empty() ? "" : " WHERE client_id IN (SELECT id FROM clients " + where + ")";
+}
+
+}  // namespace
+
+void ClientRepository::each_client(const std::string& where, const Binder& bind,
+                                   const std::function<void(Client&)>& each) {
+    // The related rows of all selected clients first, one query rather than one per client.
     std::unordered_map<int64_t, CustomFields> fields;
     {
         auto stmt = session_.prepare_cached("SELECT client_id, field_key, field_value FROM client_custom_fields" +
-                                            selected + " ORDER BY id");
+                                            related_to(where) + " ORDER BY id");
         bind(stmt);
         while (stmt.step()) fields[stmt.get_int(0)].emplace_back(stmt.get_view(1), stmt.get_view(2));
-    }
-    // A client's contracts newest first. Each client has a few: sorting them here is cheaper
-    // than having SQLite sort every contract row.
-    struct Dated {
-        std::string created_at;
-        ClientContract contract;
-    };
-    std::unordered_map<int64_t, std::vector<Dated>> dated;
-    {
-        auto stmt = session_.prepare_cached(std::string("SELECT ") + kClientContractColumns +
-                                            ", created_at FROM client_contracts" + selected);
-        bind(stmt);
-        while (stmt.step()) {
-            ClientContract contract = read_client_contract(stmt);
-            dated[contract.client_id].push_back({stmt.get_text(kClientContractColumnCount), std::move(contract)});
-        }
     }
     // Byte order of the name: upper-case names come before lower-case ones.
     auto stmt = session_.prepare_cached(std::string("SELECT ") + kClientColumns + " FROM clients " + where +
@@ -74,6 +68,44 @@ void ClientRepository::visit(const std::string& where, const Binder& bind, const
         read_client(stmt, client);
         client.custom_fields.clear();
         if (auto it = fields.find(client.id); it != fields.end()) client.custom_fields = std::move(it->second);
+        each(client);
+    }
+}
+
+void ClientRepository::fail_as_ordered_read(const std::string& where, const Binder& bind) {
+    auto stmt = session_.prepare(std::string("SELECT ") + kClientContractColumns +
+                                 " FROM client_contracts WHERE client_id IN (SELECT id FROM clients " + where +
+                                 ") ORDER BY created_at DESC, id DESC");
+    bind(stmt);
+    while (stmt.step()) read_client_contract(stmt);  // throws at the first unreadable date
+}
+
+std::vector<Client> ClientRepository::load(const std::string& where, const Binder& bind) {
+    // Contracts in storage order, each client's newest first afterwards: a client has a few, so
+    // sorting them here is cheaper than having SQLite sort every contract row.
+    struct Dated {
+        std::string created_at;
+        ClientContract contract;
+    };
+    std::unordered_map<int64_t, std::vector<Dated>> dated;
+    bool unreadable = false;
+    {
+        auto stmt = session_.prepare_cached(std::string("SELECT ") + kClientContractColumns +
+                                            ", created_at FROM client_contracts" + related_to(where));
+        bind(stmt);
+        while (stmt.step()) {
+            try {
+                ClientContract contract = read_client_contract(stmt);
+                dated[contract.client_id].push_back({stmt.get_text(kClientContractColumnCount), std::move(contract)});
+            } catch (const std::runtime_error&) {
+                unreadable = true;
+            }
+        }
+    }
+    if (unreadable) fail_as_ordered_read(where, bind);
+
+    std::vector<Client> clients;
+    each_client(where, bind, [&](Client& client) {
         client.contracts.clear();
         if (auto it = dated.find(client.id); it != dated.end()) {
             auto& rows = it->second;
@@ -82,14 +114,31 @@ void ClientRepository::visit(const std::string& where, const Binder& bind, const
             });
             for (auto& row : rows) client.contracts.push_back(std::move(row.contract));
         }
-        visitor(client);
-    }
+        clients.push_back(client);
+    });
+    return clients;
 }
 
-std::vector<Client> ClientRepository::load(const std::string& where, const Binder& bind) {
-    std::vector<Client> clients;
-    visit(where, bind, [&clients](const Client& client) { clients.push_back(client); });
-    return clients;
+void ClientRepository::visit_listed(const std::string& where, const Binder& bind, const ContractDateTime& as_of,
+                                    const ListedClientVisitor& visit) {
+    // Only the terms that decide activity are read of the contracts.
+    std::unordered_set<int64_t> active;
+    bool unreadable = false;
+    {
+        auto stmt = session_.prepare_cached(std::string("SELECT ") + kClientContractTermColumns +
+                                            " FROM client_contracts" + related_to(where));
+        bind(stmt);
+        while (stmt.step()) {
+            const auto terms = read_client_contract_terms(stmt);
+            if (!terms) unreadable = true;
+            else if (terms->is_active_and_current(as_of)) active.insert(terms->client_id);
+        }
+    }
+    if (unreadable) fail_as_ordered_read(where, bind);
+    each_client(where, bind, [&](Client& client) {
+        client.contracts.clear();
+        visit(client, active.count(client.id) > 0);
+    });
 }
 
 void ClientRepository::insert_custom_fields(int64_t id, const CustomFields& fields) {
@@ -148,19 +197,21 @@ constexpr const char* kSearchCondition = "WHERE name LIKE ?1 OR description LIKE
 }  // namespace
 
 std::vector<Client> ClientRepository::search(const std::string& text) {
-    std::vector<Client> found;
-    for_each_found(text, [&found](const Client& client) { found.push_back(client); });
-    return found;
+    const std::string pattern = "%" + text + "%";
+    return load(kSearchCondition, [&pattern](db::Statement& s) { s.bind_all(pattern); });
 }
 
-void ClientRepository::for_each_found(const std::string& text, const ClientVisitor& visitor) {
+void ClientRepository::for_each_found_listed(const std::string& text, const ContractDateTime& as_of,
+                                             const ListedClientVisitor& visit) {
     const std::string pattern = "%" + text + "%";
-    visit(kSearchCondition, [&pattern](db::Statement& s) { s.bind_all(pattern); }, visitor);
+    visit_listed(kSearchCondition, [&pattern](db::Statement& s) { s.bind_all(pattern); }, as_of, visit);
 }
 
 std::vector<Client> ClientRepository::get_all() { return load("", [](db::Statement&) {}); }
 
-void ClientRepository::for_each(const ClientVisitor& visitor) { visit("", [](db::Statement&) {}, visitor); }
+void ClientRepository::for_each_listed(const ContractDateTime& as_of, const ListedClientVisitor& visit) {
+    visit_listed("", [](db::Statement&) {}, as_of, visit);
+}
 
 bool ClientRepository::remove(int64_t id) {
     // Custom fields, contracts and projects go by their cascades; rows that reference the client
