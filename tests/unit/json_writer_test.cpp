@@ -50,18 +50,26 @@ TEST(JsonWriter, StringsAreWrittenAsTheTreeWritesThem) {
     for (const auto& text : cases) EXPECT_TRUE(written_as_tree(text));
 }
 
-// Every string of one or two bytes, then many random short ones over bytes that matter.
+// Every string of one or two bytes, every byte in a longer text, then many random short texts
+// over the bytes that matter.
 TEST(JsonWriter, EveryShortByteStringMatchesTheTree) {
     for (int a = 0; a < 256; ++a) {
         ASSERT_TRUE(written_as_tree(std::string(1, static_cast<char>(a))));
         for (int b = 0; b < 256; ++b)
             ASSERT_TRUE(written_as_tree(std::string{static_cast<char>(a), static_cast<char>(b)}));
     }
-    const unsigned char alphabet[] = {'a', '"', '\\', 0x00, 0x1f, 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf,
+    const unsigned char alphabet[] = {'a', 'b', ' ', '~', '"', '\\', 0x00, 0x1f, 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf,
                                       0xc1, 0xc2, 0xdf, 0xe0, 0xe1, 0xed, 0xee, 0xef, 0xf0, 0xf3, 0xf4, 0xf5, 0xff};
+    // Every byte at every place of a longer plain text, which is scanned in words of eight.
+    for (int b = 0; b < 256; ++b)
+        for (size_t at = 0; at < 19; ++at) {
+            std::string text = "Plain text, 19 long";
+            text[at] = static_cast<char>(b);
+            ASSERT_TRUE(written_as_tree(text));
+        }
     std::mt19937 random(15);
     for (int i = 0; i < 200000; ++i) {
-        std::string text(1 + random() % 6, ' ');
+        std::string text(1 + random() % 24, ' ');
         for (auto& c : text) c = static_cast<char>(alphabet[random() % sizeof alphabet]);
         ASSERT_TRUE(written_as_tree(text));
     }

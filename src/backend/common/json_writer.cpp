@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "common/json.h"
@@ -27,6 +28,14 @@ size_t utf8_sequence(const unsigned char* p, const unsigned char* end) {
         return in(p[1], lo, hi) && in(p[2], 0x80, 0xBF) && in(p[3], 0x80, 0xBF) ? 4 : 0;
     }
     return 0;
+}
+
+// Whether any of eight bytes may need more than copying: below 0x20, '"', '\\' or 0x80 and
+// above. It may say yes for a word that needs nothing; the bytes are then looked at one by one.
+bool may_need_escape(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+    auto has_zero_byte = [](std::uint64_t x) { return (x - ones) & ~x & high; };
+    return ((w - ones * 0x20) | has_zero_byte(w ^ (ones * '"')) | has_zero_byte(w ^ (ones * '\\')) | w) & high;
 }
 
 }  // namespace
@@ -130,6 +139,14 @@ void JsonWriter::string(std::string_view text) {
     out_ += '"';
     const auto* run = p;  // bytes copied as they are, written in one go
     while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (!may_need_escape(word)) {
+                p += 8;
+                continue;
+            }
+        }
         const unsigned char kind = kClass[*p];
         if (kind == 0) {
             ++p;
