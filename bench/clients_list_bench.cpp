@@ -67,21 +67,30 @@ SeededServer& seeded() {
     return server;
 }
 
-bool list_ok(const httplib::Result& res) { return res && res->status == 200 && res->body.size() > 100000; }
+// One GET of the list. The answer goes into a buffer kept across requests: httplib's own body
+// string grows from empty each time, and that copying and page faulting on the client's side
+// would otherwise weigh on the figure as much as the server's work.
+bool get_list(httplib::Client& http, std::string& body) {
+    body.clear();
+    auto res = http.Get("/api/clients", [&body](const char* data, size_t size) {
+        body.append(data, size);
+        return true;
+    });
+    return res && res->status == 200 && body.size() > 100000;
+}
 
 void BM_ClientList1000Alone(benchmark::State& state) {
     httplib::Client http("127.0.0.1", seeded().port());
     http.set_keep_alive(true);
-    size_t bytes = 0;
+    std::string body;
+    body.reserve(1 << 20);
     for (auto _ : state) {
-        auto res = http.Get("/api/clients");
-        if (!list_ok(res)) {
+        if (!get_list(http, body)) {
             state.SkipWithError("list failed");
             break;
         }
-        bytes = res->body.size();
     }
-    state.counters["answer_kb"] = static_cast<double>(bytes) / 1024.0;
+    state.counters["answer_kb"] = static_cast<double>(body.size()) / 1024.0;
 }
 BENCHMARK(BM_ClientList1000Alone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -90,19 +99,21 @@ void BM_ClientList1000Concurrent(benchmark::State& state) {
     const int connections = static_cast<int>(state.range(0));
     constexpr int kPerConnection = 25;
     std::vector<std::unique_ptr<httplib::Client>> clients;
+    std::vector<std::string> bodies(static_cast<size_t>(connections));
     for (int c = 0; c < connections; ++c) {
         clients.push_back(std::make_unique<httplib::Client>("127.0.0.1", seeded().port()));
         clients.back()->set_keep_alive(true);
-        if (!list_ok(clients.back()->Get("/api/clients"))) state.SkipWithError("list failed");
+        bodies[static_cast<size_t>(c)].reserve(1 << 20);
+        if (!get_list(*clients.back(), bodies[static_cast<size_t>(c)])) state.SkipWithError("list failed");
     }
     int64_t requests = 0;
     for (auto _ : state) {
         std::atomic<bool> failed = false;
         std::vector<std::thread> threads;
-        for (auto& client : clients)
-            threads.emplace_back([&client, &failed] {
+        for (size_t c = 0; c < clients.size(); ++c)
+            threads.emplace_back([&client = *clients[c], &body = bodies[c], &failed] {
                 for (int r = 0; r < kPerConnection; ++r)
-                    if (!list_ok(client->Get("/api/clients"))) failed = true;
+                    if (!get_list(client, body)) failed = true;
             });
         for (auto& t : threads) t.join();
         if (failed) {

@@ -98,7 +98,7 @@ TEST(JsonWriter, NestedValuesKeepTheirOrderAndSeparators) {
     JsonWriter w(out);
     w.begin_object().key("z").value(true).key("a").begin_array();
     w.begin_object().end_object().begin_array().end_array().value(1).null().value("x");
-    w.end_array().member("b", false).key("o").begin_object().member("k\n", 2.0).end_object().end_object();
+    w.end_array().member("b", false).key("o").begin_object().key("k\n").value(2.0).end_object().end_object();
 
     json tree = json::object();
     tree["z"] = true;

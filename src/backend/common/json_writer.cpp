@@ -86,6 +86,18 @@ JsonWriter& JsonWriter::key(std::string_view name) {
     return *this;
 }
 
+void JsonWriter::plain_key(std::string_view name) {
+    separate();
+    const size_t at = out_.size();
+    out_.resize(at + name.size() + 3);
+    char* p = out_.data() + at;
+    *p++ = '"';
+    std::memcpy(p, name.data(), name.size());
+    p[name.size()] = '"';
+    p[name.size() + 1] = ':';
+    after_key_ = true;
+}
+
 JsonWriter& JsonWriter::value(std::string_view text) {
     separate();
     string(text);

@@ -35,12 +35,20 @@ public:
         key(name);
         return value(v);
     }
+    // The same for a name written in the code: plain ASCII without quotes, backslashes or control
+    // characters, so it goes out as it is.
+    template <size_t N, typename T>
+    JsonWriter& member(const char (&name)[N], const T& v) {
+        plain_key(std::string_view(name, N - 1));
+        return value(v);
+    }
 
 private:
     void separate();
     void open(char bracket);
     void close(char bracket);
     void string(std::string_view text);
+    void plain_key(std::string_view name);
 
     static constexpr int kMaxDepth = 64;
     std::string& out_;
