@@ -40,8 +40,6 @@ public:
                 conn.exec("INSERT INTO bank_accounts (account_name, bank_name, bank_type, iban, created_at, "
                           "updated_at) VALUES ('A', 'ING', 'ING Bank', '" + iban(a) + "', 'n', 'n')");
         }
-        auto session = manager_.get_session();
-        quorvel::TransactionRepository repo(*session);
         std::vector<quorvel::BankTransaction> batch;
         unsigned seed = 12345;
         double balance = 250000.0;
@@ -71,7 +69,12 @@ public:
             if (i % 10 == 0) t.tags.insert("paid");
             batch.push_back(std::move(t));
         }
-        repo.save_batch(std::move(batch));
+        {
+            auto session = manager_.get_session();
+            quorvel::TransactionRepository(*session).save_batch(std::move(batch));
+        }
+        // As the file is once the program has run a while: the import moved from the log into it.
+        quorvel::db::Connection(path()).exec("PRAGMA wal_checkpoint(TRUNCATE)");
     }
     ~StoredMonths() { manager_.dispose(); }
     quorvel::db::ActiveDatabaseManager& manager() { return manager_; }
