@@ -205,4 +205,72 @@ TEST_F(TransactionRepositoryTest, DocumentLinks) {
     EXPECT_FALSE(docs.detach_document(id, 1));
 }
 
+// Relations of a whole page come from one query per kind: each transaction gets its own rows,
+// in the order they were made, and rows of transactions outside the page stay out. Pages of
+// ids close together and far apart are read differently; both are checked.
+TEST_F(TransactionRepositoryTest, APageCarriesEachTransactionsOwnTagsDocumentsAndLinks) {
+    for (int d = 1; d <= 4; ++d)
+        session_->exec("INSERT INTO documents (category, entity_id, filename, file_type, file_path, file_size, "
+                       "mime_type, created_at, updated_at) VALUES ('statement', '2025-03', 'd" + std::to_string(d) +
+                       ".pdf', 'pdf', 'p/d" + std::to_string(d) + ".pdf', 1, 'x', 'n', 'n')");
+    session_->exec("INSERT INTO external_invoices (counterpart_name, invoice_number, invoice_date, currency, amount, "
+                   "created_at, updated_at) VALUES ('S', 'X-1', '2025-03-01T00:00:00', 'EUR', 10, 'n', 'n'), "
+                   "('S', 'X-2', '2025-03-02T00:00:00', 'EUR', 20, 'n', 'n')");
+    TransactionRepository repo(*session_);
+    TransactionDocumentRepository docs(*session_);
+    auto stored = repo.save_batch({tx("2025-03-03", 1, "a"), tx("2025-03-02", 2, "b"), tx("2025-02-01", 3, "outside")});
+    std::vector<BankTransaction> fillers;
+    for (int i = 0; i < 40; ++i) fillers.push_back(tx("2024-01-01", i, "filler " + std::to_string(i)));
+    repo.save_batch(std::move(fillers));
+    const auto a = *stored[0].id, b = *stored[1].id, outside = *stored[2].id;
+    const auto far = *repo.save_batch({tx("2025-03-04", 4, "far")}).front().id;
+    // Interleaved, so that storage order differs from grouping by transaction.
+    docs.attach_document(b, 3);
+    docs.attach_document(a, 2);
+    docs.attach_document(outside, 4);
+    docs.attach_document(far, 4);
+    docs.attach_document(b, 1);
+    repo.link_invoice(b, std::nullopt, std::nullopt, 2);
+    repo.link_invoice(outside, std::nullopt, std::nullopt, 1);
+    repo.link_invoice(far, std::nullopt, std::nullopt, 1);
+    repo.link_invoice(b, std::nullopt, std::nullopt, 1);
+    repo.add_tag(a, "paid");
+    repo.add_tag(outside, "rent");
+    repo.add_tag(far, "late");
+    repo.add_tag(a, "fixed");
+
+    struct Expected {
+        std::int64_t id;
+        std::set<std::string> tags;
+        std::vector<std::int64_t> documents;
+        std::vector<std::int64_t> linked_external_invoices;
+    };
+    const struct {
+        const char *from, *to;
+        std::vector<Expected> page;
+    } cases[] = {
+        {"2025-03-02", "2025-03-03", {{a, {"fixed", "paid"}, {2}, {}}, {b, {}, {3, 1}, {2, 1}}}},  // close together
+        {"2025-03-03", "2025-03-04", {{far, {"late"}, {4}, {1}}, {a, {"fixed", "paid"}, {2}, {}}}},  // far apart
+    };
+    for (int round = 0; round < 2; ++round) {  // the second time on statements kept from the first
+        for (const auto& c : cases) {
+            auto page = repo.list_by_bank_account_iban("RO01ING", {c.from, c.to, 100, 0});
+            ASSERT_EQ(page.size(), c.page.size()) << c.from;
+            for (size_t i = 0; i < page.size(); ++i) {
+                const auto& want = c.page[i];
+                EXPECT_EQ(page[i].id, want.id) << c.from;
+                EXPECT_EQ(page[i].tags, want.tags) << c.from << " " << want.id;
+                EXPECT_EQ(page[i].document_ids, want.documents) << c.from << " " << want.id;
+                std::vector<std::int64_t> linked;
+                for (const auto& link : page[i].linked_invoices) {
+                    EXPECT_EQ(link.transaction_id, want.id);
+                    linked.push_back(link.external_invoice_id.value_or(0));
+                }
+                EXPECT_EQ(linked, want.linked_external_invoices) << c.from << " " << want.id;
+                EXPECT_EQ(page[i].bank_account_iban, "RO01ING");
+            }
+        }
+    }
+}
+
 }  // namespace

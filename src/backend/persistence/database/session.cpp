@@ -50,6 +50,13 @@ Statement Session::prepare(std::string_view sql) {
     return stmt;
 }
 
+Statement Session::prepare_cached(std::string_view sql) {
+    if (!open_) begin();
+    Statement stmt = conn_->prepare_cached(sql);
+    if (!writer_ && !stmt.is_readonly()) ensure_writer();
+    return stmt;
+}
+
 void Session::exec(const std::string& sql) {
     if (!open_) begin();
     ensure_writer();

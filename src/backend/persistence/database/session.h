@@ -24,6 +24,8 @@ public:
 
     // Prepares a statement in this session's transaction.
     Statement prepare(std::string_view sql);
+    // Prepares once per pooled connection and reuses it afterwards (Connection::prepare_cached).
+    Statement prepare_cached(std::string_view sql);
     void exec(const std::string& sql);
     int64_t last_insert_rowid() const { return conn_->last_insert_rowid(); }
     int changes() const { return conn_->changes(); }

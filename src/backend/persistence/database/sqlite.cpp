@@ -40,6 +40,7 @@ Connection::Connection(const std::filesystem::path& path, OpenMode mode) : path_
 }
 
 Connection::~Connection() {
+    for (auto& [sql, stmt] : cached_) sqlite3_finalize(stmt);  // null (in use) is a no-op
     if (db_ != nullptr) sqlite3_close_v2(db_);
 }
 
@@ -60,22 +61,54 @@ Statement Connection::prepare(std::string_view sql) {
     return Statement(db_, stmt);
 }
 
+Statement Connection::prepare_cached(std::string_view sql) {
+    auto it = cached_.find(sql);
+    const bool added = it == cached_.end();
+    if (added) it = cached_.emplace(std::string(sql), nullptr).first;
+    else if (it->second == nullptr) return prepare(sql);  // the kept one is in use: a second, plain one
+    sqlite3_stmt* stmt = std::exchange(it->second, nullptr);
+    if (stmt == nullptr) {
+        try {
+            Statement fresh = prepare(sql);
+            stmt = std::exchange(fresh.stmt_, nullptr);
+        } catch (...) {
+            cached_.erase(it);
+            throw;
+        }
+    }
+    Statement out(db_, stmt);
+    out.slot_ = &it->second;
+    return out;
+}
+
 int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }
 int Connection::changes() const { return sqlite3_changes(db_); }
 bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
-Statement::~Statement() {
-    if (stmt_ != nullptr) sqlite3_finalize(stmt_);
+Statement::~Statement() { release(); }
+
+// A cached statement goes back to its connection clean: no row pending, nothing bound.
+void Statement::release() {
+    if (stmt_ == nullptr) return;
+    if (slot_ != nullptr) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        *slot_ = std::exchange(stmt_, nullptr);
+        slot_ = nullptr;
+    } else {
+        sqlite3_finalize(std::exchange(stmt_, nullptr));
+    }
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
+    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), slot_(std::exchange(other.slot_, nullptr)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
-        if (stmt_ != nullptr) sqlite3_finalize(stmt_);
+        release();
         db_ = other.db_;
         stmt_ = std::exchange(other.stmt_, nullptr);
+        slot_ = std::exchange(other.slot_, nullptr);
     }
     return *this;
 }
@@ -131,6 +164,13 @@ std::string Statement::get_text(int col) const {
     int size = sqlite3_column_bytes(stmt_, col);
     return text != nullptr ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size))
                            : std::string();
+}
+
+std::string_view Statement::get_view(int col) const {
+    const auto* text = sqlite3_column_text(stmt_, col);
+    int size = sqlite3_column_bytes(stmt_, col);
+    return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(size))
+                           : std::string_view();
 }
 
 std::vector<unsigned char> Statement::get_blob(int col) const {

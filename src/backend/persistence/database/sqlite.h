@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -38,6 +39,11 @@ public:
 
     void exec(const std::string& sql);
     Statement prepare(std::string_view sql);
+    // The same, but the compiled statement is kept on this connection when the returned one
+    // goes out of scope, and the next call with the same text reuses it. For fixed texts only:
+    // every distinct text stays compiled as long as the connection is open. The returned
+    // statement must not outlive the connection.
+    Statement prepare_cached(std::string_view sql);
     int64_t last_insert_rowid() const;
     int changes() const;
     bool in_transaction() const;
@@ -47,6 +53,12 @@ public:
 private:
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    // Compiled statements by their text; null while the statement is in use.
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> cached_;
 };
 
 // A prepared statement. bind() takes 1-based positions; column getters take 0-based indexes.
@@ -91,6 +103,8 @@ public:
     double get_double(int col) const;
     std::string get_text(int col) const;
     std::vector<unsigned char> get_blob(int col) const;
+    // The text of a column, valid until the next step, reset or column read of the same column.
+    std::string_view get_view(int col) const;
     std::optional<std::string> get_optional_text(int col) const;
     std::optional<int64_t> get_optional_int(int col) const;
     std::optional<double> get_optional_double(int col) const;
@@ -101,9 +115,12 @@ public:
     std::string column_name(int col) const;
 
 private:
+    friend class Connection;
     void check(int rc) const;
+    void release();
     sqlite3* db_;
     sqlite3_stmt* stmt_;
+    sqlite3_stmt** slot_ = nullptr;  // a cached statement's place on its connection
 };
 
 // Scoped transaction on one connection: rolled back unless committed.

@@ -86,11 +86,13 @@ void register_clients_router(Router& router, AppServices&) {
         .get("", [](RequestContext& ctx) {
             const json& active = ctx.query()["active"];
             ListClientsQuery q{active.is_null() ? std::nullopt : std::optional<bool>(active.get<bool>())};
-            return deps::get_list_clients_query_handler(ctx.session()).handle(q).to_dict();
+            return Response::bytes(deps::get_list_clients_query_handler(ctx.session()).handle_as_json(q),
+                                   "application/json");
         }, {.query = {Field::boolean("active").optional()}, .errors = errors, .response = client_list_response()})
         .get("/search", [](RequestContext& ctx) {
             SearchClientsQuery q{ctx.query()["q"].get<std::string>()};
-            return deps::get_search_clients_query_handler(ctx.session()).handle(q).to_dict();
+            return Response::bytes(deps::get_search_clients_query_handler(ctx.session()).handle_as_json(q),
+                                   "application/json");
         }, {.query = {Field::string("q")}, .errors = errors, .response = client_list_response()})
         .get("/{client_id:int}", [](RequestContext& ctx) {
             return deps::get_get_client_query_handler(ctx.session()).handle({ctx.path_int("client_id")}).to_dict();

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_writer.h"
 #include "domain/models/clients/client.h"
 
 namespace quorvel {
+
+// A client as ClientDTO::to_dict() gives it, written straight as JSON text.
+void write_client_json(JsonWriter& out, const Client& client, bool is_active);
 
 struct ClientDTO {
     Client client;
@@ -47,6 +53,25 @@ struct ClientListResultDTO {
         for (const auto& c : clients) list.push_back(c.to_dict());
         return {{"clients", std::move(list)}};
     }
+};
+
+// The text of ClientListResultDTO::to_dict(), written client by client as they are read, so
+// that a long list is never held as records or as a tree.
+class ClientListJson {
+public:
+    ClientListJson() { out_.begin_object().key("clients").begin_array(); }
+    ClientListJson(const ClientListJson&) = delete;
+    ClientListJson& operator=(const ClientListJson&) = delete;
+
+    void add(const Client& client, bool is_active) { write_client_json(out_, client, is_active); }
+    std::string finish() && {
+        out_.end_array().end_object();
+        return std::move(text_);
+    }
+
+private:
+    std::string text_;
+    JsonWriter out_{text_};
 };
 
 }  // namespace quorvel

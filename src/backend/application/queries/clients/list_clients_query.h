@@ -25,6 +25,15 @@ public:
         return out;
     }
 
+    // The JSON text of handle()'s answer, written while the clients are read.
+    std::string handle_as_json(const ListClientsQuery& q) {
+        ClientListJson out;
+        clients_->for_each_listed(ContractDateTime::now_local(), [&](const Client& client, bool active) {
+            if (!q.active || active == *q.active) out.add(client, active);
+        });
+        return std::move(out).finish();
+    }
+
 private:
     std::unique_ptr<IClientRepository> clients_;
 };

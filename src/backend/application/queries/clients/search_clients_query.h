@@ -21,6 +21,14 @@ public:
         return out;
     }
 
+    // The JSON text of handle()'s answer, written while the clients are read.
+    std::string handle_as_json(const SearchClientsQuery& q) {
+        ClientListJson out;
+        clients_->for_each_found_listed(q.search_term, ContractDateTime::now_local(),
+                                        [&out](const Client& client, bool active) { out.add(client, active); });
+        return std::move(out).finish();
+    }
+
 private:
     std::unique_ptr<IClientRepository> clients_;
 };

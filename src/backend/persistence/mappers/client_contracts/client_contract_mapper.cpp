@@ -29,4 +29,19 @@ ClientContract read_client_contract(const db::Statement& stmt) {
     return c;
 }
 
+std::optional<ClientContract> read_client_contract_terms(const db::Statement& stmt) {
+    ClientContract c;
+    c.client_id = stmt.get_int(0);
+    c.id = stmt.get_int(1);
+    auto start = ContractDateTime::parse(stmt.get_text(2));
+    if (!start) return std::nullopt;
+    c.start_date = *start;
+    if (auto end_text = stmt.get_optional_text(3)) {
+        c.end_date = ContractDateTime::parse(*end_text);
+        if (!c.end_date) return std::nullopt;
+    }
+    c.status = parse_contract_status(stmt.get_text(4)).value_or(ContractStatus::INACTIVE);
+    return c;
+}
+
 }  // namespace quorvel

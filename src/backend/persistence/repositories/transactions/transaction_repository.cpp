@@ -1,5 +1,8 @@
 #include "persistence/repositories/transactions/transaction_repository.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "common/clock.h"
 
 namespace quorvel {
@@ -11,42 +14,44 @@ constexpr const char* kSelect =
     "counterpart_cui, transaction_details, intermediate_balance, notes, category_id, source_statement_id, "
     "import_date, created_at, updated_at FROM bank_transactions ";
 
-struct Row {
-    BankTransaction transaction;
-    std::optional<std::int64_t> bank_account_id;
-};
-
-Row read_row(db::Statement& s) {
-    StatementFields f;
-    f.account_number = s.get_text(3);
-    f.processing_date = s.get_text(4);
-    f.amount = s.get_double(5);
-    f.currency = s.get_text(6);
-    f.transaction_type = s.get_optional_text(7).value_or("");
-    f.beneficiary_name = s.get_optional_text(8).value_or("");
-    f.beneficiary_address = s.get_optional_text(9).value_or("");
-    f.beneficiary_account = s.get_optional_text(10).value_or("");
-    f.beneficiary_bank = s.get_optional_text(11).value_or("");
-    f.counterpart_cui = s.get_optional_text(12).value_or("");
-    f.transaction_details = s.get_optional_text(13).value_or("");
-    f.intermediate_balance = s.get_optional_double(14).value_or(0.0);
-    BankTransaction t(f, s.get_text(1));
+// Reads the row at the statement's cursor into a new transaction at the end of the page;
+// returns its bank account id. Null texts read as "" and a null balance as 0.0.
+std::optional<std::int64_t> read_row(db::Statement& s, std::vector<BankTransaction>& page) {
+    // The stored hash is passed in, so nothing is hashed; the fields are filled in place.
+    BankTransaction& t = page.emplace_back(StatementFields{}, s.get_text(1));
     t.id = s.get_int(0);
-    t.notes = s.get_optional_text(15).value_or("");
+    t.account_number.assign(s.get_view(3));
+    t.processing_date.assign(s.get_view(4));
+    t.amount = s.get_double(5);
+    t.currency.assign(s.get_view(6));
+    t.transaction_type.assign(s.get_view(7));
+    t.beneficiary_name.assign(s.get_view(8));
+    t.beneficiary_address.assign(s.get_view(9));
+    t.beneficiary_account.assign(s.get_view(10));
+    t.beneficiary_bank.assign(s.get_view(11));
+    t.counterpart_cui.assign(s.get_view(12));
+    t.transaction_details.assign(s.get_view(13));
+    t.intermediate_balance = s.get_double(14);
+    t.notes.assign(s.get_view(15));
     t.category_id = s.get_optional_int(16);
     t.source_statement_id = s.get_optional_int(17);
-    t.import_date = s.get_text(18);
-    t.created_at = s.get_text(19);
-    t.updated_at = s.get_text(20);
-    return {std::move(t), s.get_optional_int(2)};
+    t.import_date.assign(s.get_view(18));
+    t.created_at.assign(s.get_view(19));
+    t.updated_at.assign(s.get_view(20));
+    return s.get_optional_int(2);
 }
 
-std::string id_list(const std::vector<BankTransaction>& page) {
+// The page's ids as one JSON array, bound once instead of spelled out in the statement.
+std::string id_array(const std::vector<BankTransaction>& page) {
     std::string ids;
+    ids.reserve(page.size() * 8 + 2);
+    ids += '[';
+    char digits[24];
     for (const auto& t : page) {
-        if (!ids.empty()) ids += ',';
-        ids += std::to_string(*t.id);
+        if (ids.size() > 1) ids += ',';
+        ids.append(digits, std::to_chars(digits, digits + sizeof digits, *t.id).ptr);
     }
+    ids += ']';
     return ids;
 }
 
@@ -54,7 +59,7 @@ std::string id_list(const std::vector<BankTransaction>& page) {
 
 std::optional<std::int64_t> TransactionRepository::account_id_for(const std::optional<std::string>& iban) {
     if (!iban || iban->empty()) return std::nullopt;
-    auto stmt = session_.prepare("SELECT id FROM bank_accounts WHERE iban = ?");
+    auto stmt = session_.prepare_cached("SELECT id FROM bank_accounts WHERE iban = ?");
     stmt.bind_all(*iban);
     if (!stmt.step()) return std::nullopt;
     return stmt.get_int(0);
@@ -170,7 +175,7 @@ std::vector<BankTransaction> TransactionRepository::list_where(const std::string
     if (filter.date_to) conditions.push_back("processing_date <= ?");
     for (size_t i = 0; i < conditions.size(); ++i) sql += (i == 0 ? "WHERE " : " AND ") + conditions[i];
     sql += " ORDER BY processing_date DESC LIMIT ? OFFSET ?";
-    auto stmt = session_.prepare(sql);
+    auto stmt = session_.prepare_cached(sql);
     int i = 0;
     // Id and account id conditions compare with integer columns: bind them as integers.
     if (bind) {
@@ -182,14 +187,19 @@ std::vector<BankTransaction> TransactionRepository::list_where(const std::string
     stmt.bind(++i, filter.limit);
     stmt.bind(++i, filter.offset);
     std::vector<BankTransaction> page;
-    std::map<std::int64_t, std::vector<size_t>> by_account;
+    if (filter.limit > 0) page.reserve(static_cast<size_t>(std::min(filter.limit, 10000)));
+    // Pages usually hold one or two accounts: a short list beats a tree.
+    std::vector<std::pair<std::int64_t, std::vector<size_t>>> by_account;
     while (stmt.step()) {
-        Row row = read_row(stmt);
-        if (row.bank_account_id) by_account[*row.bank_account_id].push_back(page.size());
-        page.push_back(std::move(row.transaction));
+        const auto account_id = read_row(stmt, page);
+        if (!account_id) continue;
+        auto it = std::find_if(by_account.begin(), by_account.end(),
+                               [&](const auto& entry) { return entry.first == *account_id; });
+        if (it == by_account.end()) it = by_account.insert(by_account.end(), {*account_id, {}});
+        it->second.push_back(page.size() - 1);
     }
     for (const auto& [account_id, positions] : by_account) {
-        auto acc = session_.prepare("SELECT iban FROM bank_accounts WHERE id = ?");
+        auto acc = session_.prepare_cached("SELECT iban FROM bank_accounts WHERE id = ?");
         acc.bind_all(account_id);
         if (!acc.step()) continue;
         const std::string iban = acc.get_text(0);
@@ -201,23 +211,40 @@ std::vector<BankTransaction> TransactionRepository::list_where(const std::string
 
 void TransactionRepository::load_relations(std::vector<BankTransaction>& page) {
     if (page.empty()) return;
-    std::map<std::int64_t, BankTransaction*> by_id;
-    for (auto& t : page) by_id[*t.id] = &t;
-    const std::string ids = id_list(page);  // ids come from our own rows, never from input
-    auto tags = session_.prepare("SELECT transaction_id, tag FROM transaction_tags WHERE transaction_id IN (" + ids +
-                                 ") ORDER BY id");
-    while (tags.step()) by_id[tags.get_int(0)]->tags.insert(tags.get_text(1));
-    auto docs = session_.prepare("SELECT transaction_id, document_id FROM transaction_documents WHERE transaction_id IN (" +
-                                 ids + ") ORDER BY id");
-    while (docs.step()) by_id[docs.get_int(0)]->document_ids.push_back(docs.get_int(1));
-    auto links = session_.prepare(
-        "SELECT id, transaction_id, invoice_id, efactura_message_id, external_invoice_id FROM transaction_invoices "
-        "WHERE transaction_id IN (" + ids + ") ORDER BY id");
-    while (links.step()) {
-        TransactionInvoiceLink link{links.get_int(0), links.get_int(1), links.get_optional_int(2),
-                                    links.get_optional_text(3), links.get_optional_int(4)};
-        by_id[link.transaction_id]->linked_invoices.push_back(std::move(link));
-    }
+    std::vector<std::pair<std::int64_t, BankTransaction*>> by_id;
+    by_id.reserve(page.size());
+    for (auto& t : page) by_id.emplace_back(*t.id, &t);
+    std::sort(by_id.begin(), by_id.end());
+    auto find = [&by_id](std::int64_t id) -> BankTransaction* {
+        auto it = std::lower_bound(by_id.begin(), by_id.end(), std::pair<std::int64_t, BankTransaction*>{id, nullptr});
+        return it != by_id.end() && it->first == id ? it->second : nullptr;
+    };
+
+    // One statement per kind for the whole page. A page's ids usually lie close together (an
+    // import stores a run of ids): then one read of their range, filtered here, is cheaper than
+    // a lookup per id. Otherwise the ids go in as one bound JSON array.
+    const std::int64_t lo = by_id.front().first, hi = by_id.back().first;
+    const bool close = static_cast<std::uint64_t>(hi - lo) < 8 * page.size();
+    const std::string ids = close ? std::string() : id_array(page);
+    const char* selected = close ? " WHERE transaction_id BETWEEN ?1 AND ?2 ORDER BY transaction_id, id"
+                                 : " WHERE transaction_id IN (SELECT value FROM json_each(?1)) ORDER BY transaction_id, id";
+    auto prepare = [&](const char* columns) {
+        auto stmt = session_.prepare_cached(std::string("SELECT ") + columns + selected);
+        if (close) stmt.bind_all(lo, hi);
+        else stmt.bind(1, ids);
+        return stmt;
+    };
+    auto tags = prepare("transaction_id, tag FROM transaction_tags");
+    while (tags.step())
+        if (auto* t = find(tags.get_int(0))) t->tags.emplace(tags.get_view(1));
+    auto docs = prepare("transaction_id, document_id FROM transaction_documents");
+    while (docs.step())
+        if (auto* t = find(docs.get_int(0))) t->document_ids.push_back(docs.get_int(1));
+    auto links = prepare("id, transaction_id, invoice_id, efactura_message_id, external_invoice_id FROM transaction_invoices");
+    while (links.step())
+        if (auto* t = find(links.get_int(1)))
+            t->linked_invoices.push_back({links.get_int(0), links.get_int(1), links.get_optional_int(2),
+                                          links.get_optional_text(3), links.get_optional_int(4)});
 }
 
 bool TransactionRepository::transaction_exists(std::int64_t id) {
