@@ -22,6 +22,17 @@ void answer(httplib::Response& res, const Response& out) {
     res.set_content(out.body, out.content_type);
 }
 
+// Past the limit the rest of a body is still read and dropped, up to this much more, so that a
+// client that sends before it reads (chunked uploads) gets the 413 instead of a reset connection.
+constexpr std::uint64_t kDrainPastLimit = std::uint64_t{1} << 20;
+
+// Keeps reading while the body is within the limit or still being drained past it.
+bool within(std::uint64_t received, std::uint64_t limit, bool& over_limit) {
+    if (received <= limit) return true;
+    over_limit = true;
+    return received - limit <= kDrainPastLimit;
+}
+
 // Where httplib stopped reading, and why.
 Outcome failure(const httplib::Response& res, bool over_limit, const std::string& error) {
     if (over_limit || res.status == 413) return Outcome::TooLarge;
@@ -52,6 +63,7 @@ void HttpApplication::handle_with_body(const httplib::Request& req, httplib::Res
         const bool keep = takes_upload(req);
         const bool read = reader(
             [&](const httplib::MultipartFormData& part) {
+                if (over_limit) return true;
                 try {
                     UploadedFile upload{part.name, part.filename, part.content_type, nullptr};
                     if (keep) upload.file = std::make_unique<TempFile>(part.filename.empty() ? part.name : part.filename);
@@ -64,10 +76,8 @@ void HttpApplication::handle_with_body(const httplib::Request& req, httplib::Res
             },
             [&](const char* data, size_t length) {
                 received += length;
-                if (received > limit) {
-                    over_limit = true;
-                    return false;
-                }
+                if (!within(received, limit, over_limit)) return false;
+                if (over_limit) return true;
                 try {
                     if (keep && !uploads.empty()) uploads.back().file->append(std::string_view(data, length));
                     return true;
@@ -82,7 +92,7 @@ void HttpApplication::handle_with_body(const httplib::Request& req, httplib::Res
         } catch (const std::exception& e) {
             if (read) error = e.what();
         }
-        if (!read || !error.empty()) outcome = failure(res, over_limit, error);
+        if (!read || !error.empty() || over_limit) outcome = failure(res, over_limit, error);
     } else {
         if (req.has_header("Content-Length")) {
             const auto declared = req.get_header_value<uint64_t>("Content-Length");
@@ -90,14 +100,11 @@ void HttpApplication::handle_with_body(const httplib::Request& req, httplib::Res
         }
         const bool read = reader([&](const char* data, size_t length) {
             received += length;
-            if (received > limit) {
-                over_limit = true;
-                return false;
-            }
-            text.append(data, length);
+            if (!within(received, limit, over_limit)) return false;
+            if (!over_limit) text.append(data, length);
             return true;
         });
-        if (!read) outcome = failure(res, over_limit, error);
+        if (!read || over_limit) outcome = failure(res, over_limit, error);
     }
 
     switch (outcome) {
