@@ -30,12 +30,20 @@ Connection::Connection(const std::filesystem::path& path, OpenMode mode) : path_
         throw SqliteError(rc, msg + ": " + path.string());
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    exec("PRAGMA foreign_keys=ON");
-    // Large imports touch many index pages; the 2 MiB default cache re-reads them from disk.
-    exec("PRAGMA cache_size=-32768");
-    if (mode == OpenMode::ReadWrite) {
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=NORMAL");
+    try {
+        exec("PRAGMA foreign_keys=ON");
+        // Large imports touch many index pages; the 2 MiB default cache re-reads them from disk.
+        exec("PRAGMA cache_size=-32768");
+        if (mode == OpenMode::ReadWrite) {
+            exec("PRAGMA journal_mode=WAL");
+            exec("PRAGMA synchronous=NORMAL");
+        }
+    } catch (...) {
+        // A file that is no database fails here: the destructor will not run, so close the
+        // handle (and its file descriptor) now.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw;
     }
 }
 
