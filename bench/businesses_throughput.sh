@@ -3,6 +3,8 @@
 # temporary base folder and wrk (Debian's `wrk`) drives it over kept-alive connections.
 #   bench/businesses_throughput.sh BINARY [DURATION_S] [CONNECTIONS]
 # Prints `name: value unit` lines. The load average is printed too: these machines are shared.
+# Beside it, the HTTP library alone answering the same bytes (quorvel_http_ceiling_server, found
+# in BINARY's build folder or named by QUORVEL_HTTP_CEILING) gives the ceiling on this machine.
 set -euo pipefail
 
 binary="${1:?usage: $0 BINARY [DURATION_S] [CONNECTIONS]}"
@@ -10,6 +12,7 @@ duration="${2:-5}"
 connections="${3:-8}"
 command -v wrk >/dev/null || { echo "businesses_throughput: wrk is not installed (scripts/setup.sh)" >&2; exit 1; }
 
+ceiling="${QUORVEL_HTTP_CEILING:-$(dirname "$binary")/bench/quorvel_http_ceiling_server}"
 base="$(mktemp -d)"
 log="$base/server.log"
 pid=""
@@ -50,3 +53,24 @@ echo "businesses_get_latency_p50: $p50 ms"
 echo "businesses_get_latency_p99: $p99 ms"
 echo "businesses_get_non_2xx: ${errors:-0} responses"
 echo "load_average_1min: $(cut -d' ' -f1 /proc/loadavg)"
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=""
+
+if [ -x "$ceiling" ]; then
+  "$ceiling" 0 >"$base/ceiling.log" 2>&1 &
+  pid=$!
+  port=""
+  for _ in $(seq 1 100); do
+    port="$(sed -n 's/^listening on \([0-9]*\)$/\1/p' "$base/ceiling.log")"
+    [ -n "$port" ] && break
+    sleep 0.05
+  done
+  if [ -n "$port" ]; then
+    wrk -t1 -c"$connections" -d1s "http://127.0.0.1:$port/api/businesses" >/dev/null
+    ceiling_rps="$(wrk -t1 -c"$connections" -d"${duration}s" "http://127.0.0.1:$port/api/businesses" |
+      awk '/^Requests\/sec:/ {print $2}')"
+    echo "http_library_alone_req_per_s: $ceiling_rps req/s"
+    echo "businesses_get_share_of_library_alone: $(awk -v a="$rps" -v b="$ceiling_rps" 'BEGIN {printf "%.2f", a / b}') ratio"
+  fi
+fi
