@@ -39,9 +39,13 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark program the build made, then the businesses throughput runner (wrk).
 bench: build
-	./$(BUILD_DIR)/bench/quorvel_bench
-	./$(BUILD_DIR)/bench/quorvel_invoice_pdf_bench
+	@set -e; for b in $$(find $(BUILD_DIR)/bench -maxdepth 1 -type f -executable -name 'quorvel_*bench' | sort); do \
+		echo "== $$b"; "$$b"; \
+	done
+	@echo "== bench/businesses_throughput.sh"
+	@bash bench/businesses_throughput.sh $(BUILD_DIR)/quorvel
 
 # First screen of the front end in Debian's chromium: paint time and JavaScript size budgets.
 bench-web: build

@@ -13,6 +13,7 @@ PACKAGES=(
   media-types curl ca-certificates fontconfig poppler-utils
   libxml2-utils libsaxonhe-java default-jre-headless
   python3-reportlab  # the PDF benchmark draws the same invoice with ReportLab for its ratio
+  wrk  # drives the requests-per-second benchmark
   chromium
 )
 

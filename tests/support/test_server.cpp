@@ -87,11 +87,17 @@ TestServer::TestServer(Options options) {
         while (true) {
             ssize_t n = ::read(out_fd_, buf, sizeof buf);
             if (n <= 0) break;
-            std::lock_guard lock(output_mutex_);
-            output_.append(buf, static_cast<size_t>(n));
+            {
+                std::lock_guard lock(output_mutex_);
+                output_.append(buf, static_cast<size_t>(n));
+            }
+            output_grew_.notify_all();
         }
-        std::lock_guard lock(output_mutex_);
-        eof_ = true;
+        {
+            std::lock_guard lock(output_mutex_);
+            eof_ = true;
+        }
+        output_grew_.notify_all();
     });
     if (options.expect_start) wait_for_start();
 }
@@ -99,17 +105,18 @@ TestServer::TestServer(Options options) {
 void TestServer::wait_for_start() {
     static const std::regex started("Server started successfully on port (\\d+)");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        {
-            std::lock_guard lock(output_mutex_);
+    {
+        // Woken by each piece of output, so that a start is seen the moment it is reported.
+        std::unique_lock lock(output_mutex_);
+        while (std::chrono::steady_clock::now() < deadline) {
             std::smatch m;
             if (std::regex_search(output_, m, started)) {
                 port_ = std::stoi(m[1].str());
                 return;
             }
             if (eof_) break;
+            output_grew_.wait_until(lock, deadline);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const std::string out = output();
     stop();

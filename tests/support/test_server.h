@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -72,6 +73,7 @@ private:
     int exit_code_ = -1;
     std::thread reader_;
     mutable std::mutex output_mutex_;
+    std::condition_variable output_grew_;  // more output arrived, or its end
     std::string output_;
     bool eof_ = false;
 };

@@ -61,7 +61,8 @@ std::shared_ptr<db::ConnectionPool> BusinessRegistry::engine() {
     std::lock_guard lock(engine_mutex_);
     if (engine_) return engine_;
     fs::create_directories(data_dir_);
-    auto pool = std::make_shared<db::ConnectionPool>(get_user_db_path(), 4);
+    // As many idle connections as the server has workers: under load none is closed and reopened.
+    auto pool = std::make_shared<db::ConnectionPool>(get_user_db_path(), 8);
     auto conn = pool->acquire();
     conn->exec(kRegistrySchema);
     // Registries written by earlier versions lack this column.
@@ -78,6 +79,8 @@ void BusinessRegistry::close_user_engine() {
     std::lock_guard lock(engine_mutex_);
     if (engine_) engine_->close();
     engine_.reset();
+    std::lock_guard paths(paths_mutex_);
+    resolved_paths_.clear();
 }
 
 std::string BusinessRegistry::stored_path(const fs::path& db_path) const {
@@ -91,7 +94,13 @@ std::string BusinessRegistry::stored_path(const fs::path& db_path) const {
 std::string BusinessRegistry::absolute_path(const std::string& stored) const {
     const fs::path p(stored);
     if (p.is_absolute()) return stored;
-    return fs::weakly_canonical(fs::absolute(base_dir_) / p).string();
+    {
+        std::lock_guard lock(paths_mutex_);
+        if (auto it = resolved_paths_.find(stored); it != resolved_paths_.end()) return it->second;
+    }
+    std::string resolved = fs::weakly_canonical(fs::absolute(base_dir_) / p).string();
+    std::lock_guard lock(paths_mutex_);
+    return resolved_paths_.emplace(stored, std::move(resolved)).first->second;
 }
 
 fs::path BusinessRegistry::make_unique_business_dir(const std::string& safe_name) {
@@ -103,7 +112,7 @@ fs::path BusinessRegistry::make_unique_business_dir(const std::string& safe_name
 }
 
 std::optional<BusinessInfo> BusinessRegistry::find(db::Connection& conn, long long id) {
-    auto stmt = conn.prepare("SELECT id, name, db_path, is_active FROM businesses WHERE id = ?");
+    auto stmt = conn.prepare_cached("SELECT id, name, db_path, is_active FROM businesses WHERE id = ?");
     stmt.bind(1, static_cast<int64_t>(id));
     if (!stmt.step()) return std::nullopt;
     BusinessInfo info = read_row(stmt);
@@ -113,7 +122,7 @@ std::optional<BusinessInfo> BusinessRegistry::find(db::Connection& conn, long lo
 
 std::vector<BusinessInfo> BusinessRegistry::list_businesses() {
     auto conn = get_user_session();
-    auto stmt = conn->prepare("SELECT id, name, db_path, is_active FROM businesses ORDER BY id");
+    auto stmt = conn->prepare_cached("SELECT id, name, db_path, is_active FROM businesses ORDER BY id");
     std::vector<BusinessInfo> out;
     while (stmt.step()) {
         out.push_back(read_row(stmt));
@@ -124,7 +133,7 @@ std::vector<BusinessInfo> BusinessRegistry::list_businesses() {
 
 std::optional<BusinessInfo> BusinessRegistry::get_active_business() {
     auto conn = get_user_session();
-    auto stmt = conn->prepare(
+    auto stmt = conn->prepare_cached(
         "SELECT id, name, db_path, is_active FROM businesses WHERE is_active = 1 ORDER BY id LIMIT 1");
     if (!stmt.step()) return std::nullopt;
     BusinessInfo info = read_row(stmt);

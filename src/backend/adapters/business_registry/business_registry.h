@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/clock.h"
@@ -80,6 +81,10 @@ private:
     std::shared_ptr<db::ConnectionPool> engine_;
     mutable std::mutex warning_mutex_;
     std::optional<StartupWarning> startup_warning_;
+    // Resolved paths by their stored text: resolving walks every folder of the path, and the
+    // business list answers it on every request.
+    mutable std::mutex paths_mutex_;
+    mutable std::unordered_map<std::string, std::string> resolved_paths_;
 };
 
 }  // namespace quorvel

@@ -85,6 +85,18 @@ bool match_segments(const Route& route, const std::vector<std::string>& parts,
     return i == parts.size();
 }
 
+// A cheap first look that allocates nothing: false when the route cannot match these parts
+// (another fixed segment, or another segment count). From a rest segment on, the full match decides.
+bool may_match(const Route& route, const std::vector<std::string>& parts) {
+    const auto& segs = route.segments;
+    for (size_t i = 0; i < segs.size(); ++i) {
+        if (segs[i].kind == PathSegment::Kind::Rest) return true;
+        if (i >= parts.size()) return false;
+        if (segs[i].kind == PathSegment::Kind::Literal && segs[i].text != parts[i]) return false;
+    }
+    return segs.size() == parts.size();
+}
+
 }  // namespace
 
 void Router::add(std::string method, const std::string& pattern, Handler handler, RouteOptions options) {
@@ -106,6 +118,7 @@ Router::Outcome Router::match(const std::string& method_in, const std::string& p
     std::map<std::string, std::string> best_params;
     bool path_known = false;
     for (const auto& route : routes_) {
+        if (!may_match(route, parts)) continue;
         std::map<std::string, std::string> params;
         std::vector<int> rank;
         if (!match_segments(route, parts, params, rank)) continue;

@@ -18,6 +18,7 @@ namespace quorvel::http {
 namespace {
 
 constexpr int kWorkerThreads = 8;
+constexpr size_t kKeepAliveRequests = 1000;
 
 // One TCP connect with a 0.1 s timeout; true when the port accepted it.
 bool port_answers(int port) {
@@ -81,6 +82,9 @@ void ApiServer::start() {
     // Headers and body go out in separate writes; without this a kept-alive connection waits
     // for a delayed acknowledgement between them.
     server_->set_tcp_nodelay(true);
+    // The library closes a kept-alive connection after 5 requests; the page's requests then
+    // pay for a new connection each time, and a busy client even more.
+    server_->set_keep_alive_max_count(kKeepAliveRequests);
     // The library's default is SO_REUSEPORT, which would let a second copy share the port.
     // SO_REUSEADDR alone also lets the listening socket bind beside the reservation below.
     server_->set_socket_options([](socket_t sock) {
@@ -103,6 +107,9 @@ void ApiServer::start() {
             ::close(reserved);
             reserved = -1;
             if (!bound) throw std::runtime_error("Could not bind 127.0.0.1:" + std::to_string(port_));
+            // The socket listens from here on: a client that connects now waits in the backlog
+            // until the accept loop below takes it.
+            mark_listening();
             server_->listen_after_bind();
         } catch (const std::exception& e) {
             std::lock_guard lock(mutex_);
@@ -110,19 +117,39 @@ void ApiServer::start() {
             log::error(std::string("Server start-up failed: ") + e.what());
         }
         if (reserved >= 0) ::close(reserved);
+        {
+            std::lock_guard lock(mutex_);
+            thread_ended_ = true;
+        }
+        state_changed_.notify_all();
         finished.set_value();
     });
 }
 
+void ApiServer::mark_listening() {
+    {
+        std::lock_guard lock(mutex_);
+        listening_ = true;
+    }
+    state_changed_.notify_all();
+}
+
 bool ApiServer::wait_until_ready(int attempts) {
     using namespace std::chrono_literals;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (failure()) return false;
-        if (server_ && server_->is_running() && port_answers(port_)) {
-            std::this_thread::sleep_for(100ms);
-            return true;
-        }
-        std::this_thread::sleep_for(100ms);
+    // Woken by the server thread as soon as its socket listens or it gives up, rather than
+    // polling: a start is over in milliseconds, far below any polling interval worth its cost.
+    const auto deadline = std::chrono::steady_clock::now() + attempts * 100ms;
+    {
+        std::unique_lock lock(mutex_);
+        state_changed_.wait_until(lock, deadline, [this] { return listening_ || thread_ended_; });
+        if (failure_ || !listening_) return false;
+    }
+    // The accept loop starts right after; until it runs, stop() would not reach it. Then a
+    // client's view: the port takes a connection.
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (finished()) return false;
+        if (server_->is_running() && port_answers(port_)) return true;
+        std::this_thread::sleep_for(100us);
     }
     return false;
 }

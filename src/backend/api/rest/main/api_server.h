@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -24,8 +25,8 @@ public:
     // Reserves the port (0 picks a free one), then on the server thread runs the start-up
     // actions and only then listens. Throws when the port cannot be bound.
     void start();
-    // Polls the port like a client would: up to 50 attempts, 0.1 s apart. False if it never
-    // answered or the start-up actions failed.
+    // Waits until the port listens and answers a client, for up to `attempts` tenths of a
+    // second. False if it never answered or the start-up actions failed.
     bool wait_until_ready(int attempts = 50);
     // Asks the server to finish and waits at most 5 seconds for its thread.
     void stop();
@@ -38,6 +39,8 @@ public:
     static constexpr const char* kHost = "127.0.0.1";
 
 private:
+    void mark_listening();
+
     HttpApplication& app_;
     int port_;
     std::unique_ptr<httplib::Server> server_;
@@ -45,6 +48,9 @@ private:
     std::shared_future<void> done_;
     mutable std::mutex mutex_;
     std::optional<std::string> failure_;
+    std::condition_variable state_changed_;  // listening_ or thread_ended_ became true
+    bool listening_ = false;
+    bool thread_ended_ = false;
 };
 
 }  // namespace quorvel::http

@@ -194,7 +194,12 @@ void HttpApplication::handle(const httplib::Request& req, httplib::Response& res
     }
     res.status = out.status;
     for (auto& [name, value] : out.headers) res.set_header(name, value);
-    if (out.status != 204 && out.status != 304) res.set_content(std::move(out.body), out.content_type);
+    if (out.status != 204 && out.status != 304) {
+        // What set_content does, but the body is moved in: a list answer is half a megabyte.
+        res.body = std::move(out.body);
+        res.headers.erase("Content-Type");
+        res.set_header("Content-Type", out.content_type);
+    }
 }
 
 bool HttpApplication::cross_site_allowed(const httplib::Request& req) const {
