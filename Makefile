@@ -42,6 +42,8 @@ test: build
 bench: build
 	./$(BUILD_DIR)/bench/quorvel_bench
 	./$(BUILD_DIR)/bench/quorvel_invoice_pdf_bench
+	./$(BUILD_DIR)/bench/quorvel_parsers_bench
+	./$(BUILD_DIR)/bench/quorvel_statement_import_bench
 
 # First screen of the front end in Debian's chromium: paint time and JavaScript size budgets.
 bench-web: build

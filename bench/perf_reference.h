@@ -19,11 +19,16 @@ inline std::string env_or(const char* name, const std::string& fallback) {
     return v != nullptr && *v != '\0' ? v : fallback;
 }
 
-// The reference folder, or nothing (with a message) when it is not there.
+// The reference folder, or nothing (with a message) when it is not there. Unset, it is the one
+// beside the checkout, else the machine's shared one (a worktree lies one level deeper).
 inline std::optional<std::filesystem::path> perf_reference() {
-    const std::filesystem::path dir = env_or("QUORVEL_PERF_REFERENCE", QUORVEL_PERF_REFERENCE_DEFAULT);
-    if (std::filesystem::is_directory(dir)) return dir;
-    std::printf("# no performance reference at %s (set QUORVEL_PERF_REFERENCE): ratios skipped\n", dir.c_str());
+    const std::string set = env_or("QUORVEL_PERF_REFERENCE", "");
+    for (const std::filesystem::path dir : {set.empty() ? std::string(QUORVEL_PERF_REFERENCE_DEFAULT) : set,
+                                            set.empty() ? std::string("/work/shared/perf-reference") : set}) {
+        if (std::filesystem::is_directory(dir)) return dir;
+    }
+    std::printf("# no performance reference at %s (set QUORVEL_PERF_REFERENCE): ratios skipped\n",
+                set.empty() ? QUORVEL_PERF_REFERENCE_DEFAULT : set.c_str());
     return std::nullopt;
 }
 
