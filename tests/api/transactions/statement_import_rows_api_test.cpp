@@ -53,7 +53,7 @@ TEST_F(StatementImportRows, StoredRowsAreTheParsedRows) {
     const std::string ing = ing_csv({{"05.03.2025", " -100,50 ", "\"Factura \"\"12\"\"\r\nplata\""},
                                      {"02.03.2025", "x", "dropped"},
                                      {"28.02.2025", "250", "Încasare ș ț"}});
-    const std::string sta = mt940({{"250305", "D", "12,50", "Cafea"}, {"250306", "C", "1000,00", "Factura 7"}});
+    const std::string sta = quorvel::testing::mt940({{"250305", "D", "12,50", "Cafea"}, {"250306", "C", "1000,00", "Factura 7"}});
 
     auto res = upload(kIng, "csv", "extras.csv", ing);
     ASSERT_EQ(res.status, 200) << res.body;
