@@ -4,11 +4,13 @@
 //   pdf_200MB   a 200 MB archive statement (stored, not parsed)
 //   csv_100MB   a 100 MB ING statement of about 600,000 rows (parsed and imported)
 //   zip_1GiB    a small MT940 ZIP whose four members unpack to 256 MiB each
+// QUORVEL_BENCH_BINARY names another build of the program to measure instead (an older one).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <zip.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -108,7 +110,10 @@ void measure_upload(benchmark::State& state, const char* label, const std::strin
     const std::string body = multipart(boundary, filename, content);
     for (auto _ : state) {
         state.PauseTiming();
-        TestServer server;
+        TestServer::Options options;
+        if (const char* other = std::getenv("QUORVEL_BENCH_BINARY"); other != nullptr && *other != '\0')
+            options.binary = other;
+        TestServer server(options);
         auto made = server.post("/api/bank-accounts", json{{"account_name", "Bench"}, {"bank_name", bank_type},
                                                            {"bank_type", bank_type}, {"iban", iban}});
         if (made.status != 200) {

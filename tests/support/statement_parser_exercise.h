@@ -33,6 +33,12 @@ inline void exercise_statement_parsers(std::string_view bytes, const std::filesy
             } catch (const InvalidValueError&) {
             } catch (const FileReadError&) {
             }
+            // Row by row, as an import reads: the same failures only.
+            try {
+                parser->parse_rows(path, [](const StatementFieldsView&) {});
+            } catch (const InvalidValueError&) {
+            } catch (const FileReadError&) {
+            }
         }
     }
 }

@@ -35,6 +35,7 @@ public:
         std::vector<std::string> args;           // extra arguments
         std::optional<std::filesystem::path> base_dir;  // default: a fresh temporary one
         bool expect_start = true;                // false: the caller checks a failed start
+        std::optional<std::filesystem::path> binary;  // default: the program under test
     };
 
     TestServer() : TestServer(Options{}) {}

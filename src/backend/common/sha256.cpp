@@ -1,6 +1,7 @@
 #include "common/sha256.h"
 
 #include <openssl/evp.h>
+#include <openssl/sha.h>
 
 #include <stdexcept>
 
@@ -19,6 +20,24 @@ std::string to_hex(const unsigned char* digest, unsigned int length) {
 }
 
 }  // namespace
+
+// The one-shot functions skip the provider look-up that EVP does for every digest, which costs
+// more than hashing a statement row. They are deprecated, not gone, in OpenSSL 3.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+void sha256_hex_into(std::initializer_list<std::string_view> pieces, char* out) {
+    SHA256_CTX context;
+    SHA256_Init(&context);
+    for (std::string_view piece : pieces) SHA256_Update(&context, piece.data(), piece.size());
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256_Final(digest, &context);
+    static const char* hex = "0123456789abcdef";
+    for (int i = 0; i < SHA256_DIGEST_LENGTH; ++i) {
+        out[2 * i] = hex[digest[i] >> 4];
+        out[2 * i + 1] = hex[digest[i] & 0x0f];
+    }
+}
+#pragma GCC diagnostic pop
 
 std::string sha256_hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,10 @@ namespace quorvel {
 
 // Lowercase hexadecimal SHA-256 of the bytes (64 characters).
 std::string sha256_hex(std::string_view bytes);
+
+// The digest of the pieces taken one after the other, as 64 hexadecimal characters written to
+// out (no terminating zero). Nothing is allocated: meant for many short texts.
+void sha256_hex_into(std::initializer_list<std::string_view> pieces, char* out);
 
 // The same digest over bytes that arrive in pieces.
 class Sha256 {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "domain/models/bank/bank_transaction.h"
+#include "domain/models/bank/statement_fields_view.h"
 #include "domain/models/bank/transaction_invoice_link.h"
 
 namespace quorvel {
@@ -18,11 +20,27 @@ struct TransactionListFilter {
     int offset = 0;
 };
 
+// What every row imported from one statement file shares.
+struct StatementRowsOrigin {
+    std::optional<std::string> bank_account_iban;
+    std::optional<std::int64_t> source_statement_id;
+    std::string import_date;  // empty: the time of storing
+};
+
+// Hands a statement's rows to the sink it is given, one at a time.
+using StatementRowsProducer = std::function<void(const StatementRowSink&)>;
+
 class ITransactionRepository {
 public:
     virtual ~ITransactionRepository() = default;
     // All or nothing, committed at once; no duplicate check.
     virtual std::vector<BankTransaction> save_batch(std::vector<BankTransaction> transactions) = 0;
+    // Stores each row as produce hands it over, as save_batch would store it (hash computed from
+    // the row, no tags or notes), without keeping the rows: all or nothing, committed at once
+    // when there was any. An exception from produce leaves none of the rows and goes out as it
+    // is. Returns how many rows were stored.
+    virtual std::int64_t save_statement_rows(const StatementRowsOrigin& origin,
+                                             const StatementRowsProducer& produce) = 0;
     // Returns the stored transaction of the same hash instead of inserting a second one.
     virtual BankTransaction save(const BankTransaction& transaction) = 0;
     virtual std::optional<BankTransaction> get_by_id(std::int64_t id) = 0;

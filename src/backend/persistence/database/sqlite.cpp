@@ -141,6 +141,10 @@ Statement& Statement::bind(int index, std::string_view value) {
     check(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
     return *this;
 }
+Statement& Statement::bind_static(int index, std::string_view value) {
+    check(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8));
+    return *this;
+}
 Statement& Statement::bind_blob(int index, const void* data, size_t size) {
     check(sqlite3_bind_blob64(stmt_, index, data, size, SQLITE_TRANSIENT));
     return *this;

@@ -80,6 +80,9 @@ public:
     Statement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
     Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
     Statement& bind_blob(int index, const void* data, size_t size);
+    // Binds text without copying it: it must stay as it is until the statement has run and been
+    // reset. For rows that are bound and stored at once.
+    Statement& bind_static(int index, std::string_view value);
     template <typename T>
     Statement& bind(int index, const std::optional<T>& value) {
         return value ? bind(index, *value) : bind(index, nullptr);

@@ -7,77 +7,131 @@ bool is_line_break(char c) { return c == '\n' || c == '\r'; }
 
 }  // namespace
 
+bool CsvReader::next(std::vector<std::string_view>& fields) {
+    return read(fields) == Status::Record;
+}
+
 bool CsvReader::next(std::vector<std::string>& fields) {
+    std::vector<std::string_view> views;
+    const bool found = next(views);
+    fields.assign(views.begin(), views.end());
+    return found;
+}
+
+CsvReader::Status CsvReader::read(std::vector<std::string_view>& fields) {
     fields.clear();
     const std::size_t size = text_.size();
+    const char* const text = text_.data();
 
-    // Skip blank lines: empty, or nothing but spaces and tabs.
+    // Skip blank lines: empty, or nothing but spaces and tabs. A CR that ends a piece may have
+    // its LF in the next one; that LF then reads as a blank line of its own and is skipped alike.
     while (pos_ < size) {
         std::size_t i = pos_;
-        while (i < size && (text_[i] == ' ' || text_[i] == '\t')) ++i;
+        while (i < size && (text[i] == ' ' || text[i] == '\t')) ++i;
         if (i == size) {
+            if (!final_) return Status::NeedMore;
             pos_ = size;
             break;
         }
-        if (!is_line_break(text_[i])) break;
-        pos_ = (text_[i] == '\r' && i + 1 < size && text_[i + 1] == '\n') ? i + 2 : i + 1;
+        if (!is_line_break(text[i])) break;
+        pos_ = (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n') ? i + 2 : i + 1;
     }
-    if (pos_ >= size) return false;
+    if (pos_ >= size) return final_ ? Status::End : Status::NeedMore;
 
     const std::size_t record_start = pos_;
-    std::string field;
+    std::size_t pos = pos_;
+    scratch_.clear();
+    spans_.clear();
+    Span field{false, 0, 0};
     bool quoted = false;
+
+    // A field stays a view into the text while its pieces lie side by side there.
+    const auto to_scratch = [&] {
+        if (field.in_scratch) return;
+        const std::size_t start = scratch_.size();
+        scratch_.append(text + field.start, field.size);
+        field = {true, start, field.size};
+    };
+    const auto append = [&](std::size_t start, std::size_t count) {
+        if (field.size == 0) {
+            field = {false, start, count};
+        } else if (!field.in_scratch && field.start + field.size == start) {
+            field.size += count;
+        } else {
+            to_scratch();
+            scratch_.append(text + start, count);
+            field.size += count;
+        }
+    };
+    const auto append_line_feed = [&] {
+        if (field.size == 0) field = {true, scratch_.size(), 0};
+        to_scratch();
+        scratch_.push_back('\n');
+        ++field.size;
+    };
+
     while (true) {
-        if (pos_ >= size) {
+        if (pos >= size) {
+            if (!final_) return Status::NeedMore;
             if (quoted) {
                 throw CsvFormatError("unexpected end of data: quoted field opened at byte " +
-                                     std::to_string(record_start) + " is never closed");
+                                     std::to_string(base_ + record_start) + " is never closed");
             }
-            fields.push_back(std::move(field));
-            return true;
+            spans_.push_back(field);
+            pos_ = pos;
+            break;
         }
-        const char c = text_[pos_];
+        const char c = text[pos];
         if (quoted) {
             if (c == '"') {
-                if (pos_ + 1 < size && text_[pos_ + 1] == '"') {
-                    field.push_back('"');
-                    pos_ += 2;
+                if (pos + 1 < size && text[pos + 1] == '"') {
+                    append(pos + 1, 1);
+                    pos += 2;
+                } else if (pos + 1 >= size && !final_) {
+                    return Status::NeedMore;  // a doubled quote may be cut in two
                 } else {
                     // The quote closes; anything up to the delimiter is kept as plain text.
                     quoted = false;
-                    ++pos_;
+                    ++pos;
                 }
             } else if (c == '\r') {
-                field.push_back('\n');
-                pos_ += (pos_ + 1 < size && text_[pos_ + 1] == '\n') ? 2 : 1;
+                if (pos + 1 >= size && !final_) return Status::NeedMore;
+                append_line_feed();
+                pos += (pos + 1 < size && text[pos + 1] == '\n') ? 2 : 1;
             } else {
-                // Copy a run of ordinary characters at once.
-                const std::size_t run_end = text_.find_first_of("\"\r", pos_);
-                const std::size_t end = run_end == std::string_view::npos ? size : run_end;
-                field.append(text_.substr(pos_, end - pos_));
-                pos_ = end;
+                // A run of ordinary characters at once.
+                std::size_t end = pos + 1;
+                while (end < size && text[end] != '"' && text[end] != '\r') ++end;
+                append(pos, end - pos);
+                pos = end;
             }
             continue;
         }
         if (c == delimiter_) {
-            fields.push_back(std::move(field));
-            field.clear();
-            ++pos_;
+            spans_.push_back(field);
+            field = {false, 0, 0};
+            ++pos;
         } else if (is_line_break(c)) {
-            pos_ += (c == '\r' && pos_ + 1 < size && text_[pos_ + 1] == '\n') ? 2 : 1;
-            fields.push_back(std::move(field));
-            return true;
-        } else if (c == '"' && field.empty()) {
+            pos += (c == '\r' && pos + 1 < size && text[pos + 1] == '\n') ? 2 : 1;
+            spans_.push_back(field);
+            pos_ = pos;
+            break;
+        } else if (c == '"' && field.size == 0) {
             quoted = true;
-            ++pos_;
+            ++pos;
         } else {
             // A plain run ends at the delimiter or a line break; quotes inside it are text.
-            std::size_t end = pos_ + 1;
-            while (end < size && text_[end] != delimiter_ && !is_line_break(text_[end])) ++end;
-            field.append(text_.substr(pos_, end - pos_));
-            pos_ = end;
+            std::size_t end = pos + 1;
+            while (end < size && text[end] != delimiter_ && !is_line_break(text[end])) ++end;
+            append(pos, end - pos);
+            pos = end;
         }
     }
+
+    const std::string_view scratch(scratch_);
+    for (const Span& span : spans_)
+        fields.push_back(span.in_scratch ? scratch.substr(span.start, span.size) : text_.substr(span.start, span.size));
+    return Status::Record;
 }
 
 CsvHeader::CsvHeader(std::vector<std::string> names) : names_(std::move(names)) {
@@ -90,15 +144,10 @@ std::optional<std::size_t> CsvHeader::index_of(std::string_view name) const {
     return it->second;
 }
 
-std::optional<std::string_view> CsvRow::get(std::string_view column) const {
-    const auto index = header_.index_of(column);
-    if (!index) return std::nullopt;
-    if (*index >= fields_.size()) {
-        throw CsvFormatError("row " + std::to_string(row_number_) + " has " + std::to_string(fields_.size()) +
-                             " fields but the header has " + std::to_string(header_.names().size()) +
-                             "; column '" + std::string(column) + "' has no value");
-    }
-    return std::string_view(fields_[*index]);
+void CsvRow::too_short(std::string_view column) const {
+    throw CsvFormatError("row " + std::to_string(row_number_) + " has " + std::to_string(fields_->size()) +
+                         " fields but the header has " + std::to_string(header_.names().size()) + "; column '" +
+                         std::string(column) + "' has no value");
 }
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #include "adapters/processor/ing/ing_fields.h"
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "adapters/processor/text/statement_text.h"
@@ -40,6 +41,36 @@ std::optional<WholeNumber> parse_whole_number(std::string_view raw) {
 
 }  // namespace
 
+namespace {
+
+bool two_digits(std::string_view s, std::size_t at, int& value) {
+    const char a = s[at], b = s[at + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return false;
+    value = (a - '0') * 10 + (b - '0');
+    return true;
+}
+
+}  // namespace
+
+void convert_date_into(std::string_view date_str, char* out) {
+    // The common form, DD.MM.YYYY with every part in range, reads without a detour; anything
+    // else takes the general way, which also words the errors.
+    int day, month, century, year;
+    if (date_str.size() == 10 && date_str[2] == '.' && date_str[5] == '.' && two_digits(date_str, 0, day) &&
+        two_digits(date_str, 3, month) && two_digits(date_str, 6, century) && two_digits(date_str, 8, year) &&
+        day >= 1 && day <= 31 && month >= 1 && month <= 12 && century * 100 + year >= 1900 &&
+        century * 100 + year <= 2100) {
+        std::memcpy(out, date_str.data() + 6, 4);
+        out[4] = '-';
+        std::memcpy(out + 5, date_str.data() + 3, 2);
+        out[7] = '-';
+        std::memcpy(out + 8, date_str.data(), 2);
+        return;
+    }
+    const std::string converted = convert_date(date_str);
+    std::memcpy(out, converted.data(), 10);
+}
+
 std::string convert_date(std::string_view date_str) {
     if (date_str.empty()) throw RowError("Date string is empty");
     const auto fail = [&](const std::string& inner) {
@@ -73,12 +104,22 @@ std::string convert_date(std::string_view date_str) {
 namespace {
 
 std::optional<double> read_amount(std::string_view text) {
-    std::string normalised(statement_text::trim(text));
-    if (normalised.empty()) return 0.0;
-    for (char& c : normalised) {
-        if (c == ',') c = '.';
+    const std::string_view trimmed = statement_text::trim(text);
+    if (trimmed.empty()) return 0.0;
+    // Amounts are short: the copy with "." for "," stays on the stack.
+    char local[64];
+    std::string heap;
+    char* normalised = local;
+    if (trimmed.size() > sizeof local) {
+        heap.assign(trimmed);
+        normalised = heap.data();
+    } else {
+        std::memcpy(local, trimmed.data(), trimmed.size());
     }
-    return statement_text::parse_decimal(normalised);
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        if (normalised[i] == ',') normalised[i] = '.';
+    }
+    return statement_text::parse_decimal(std::string_view(normalised, trimmed.size()));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@ namespace quorvel::ing {
 // "DD.MM.YYYY" to "YYYY-MM-DD" (no calendar check: 31.02 stays 02-31). Throws
 // statement_text::RowError with the message the row's log line shows.
 std::string convert_date(std::string_view date_str);
+// The same date written to out: always ten characters.
+void convert_date_into(std::string_view date_str, char* out);
 
 // The amount rule: every "," becomes "."; empty means 0.0; throws statement_text::RowError
 // "Invalid amount value: {text}" when the rest is not a number.

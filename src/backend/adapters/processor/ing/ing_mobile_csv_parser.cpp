@@ -1,5 +1,7 @@
 #include "adapters/processor/ing/ing_mobile_csv_parser.h"
 
+#include <memory>
+
 #include "adapters/processor/csv/csv_statement.h"
 #include "adapters/processor/ing/ing_fields.h"
 #include "adapters/processor/text/statement_text.h"
@@ -8,36 +10,66 @@
 namespace quorvel {
 namespace {
 
-std::string text_of(const CsvRow& row, std::string_view column) {
-    return std::string(statement_text::trim(row.get_or(column, "")));
-}
+constexpr CsvStatementDialect kDialect{';', 2, "Invalid ING Mobile CSV format"};
 
-std::optional<BankTransaction> convert_row(const CsvRow& row) {
-    const std::string account = text_of(row, "account number");
-    if (account.empty() && (!text_of(row, "Initial balance").empty() || !text_of(row, "End balance").empty())) {
-        log::debug("Skipping balance summary row " + std::to_string(row.row_number()));
-        return std::nullopt;
+// The columns of one file, looked up once; the row's date is written into date_.
+class RowConverter {
+public:
+    explicit RowConverter(const CsvHeader& header)
+        : account_(header.column("account number")),
+          initial_(header.column("Initial balance")),
+          end_(header.column("End balance")),
+          book_date_(header.column("book date")),
+          amount_(header.column("amount")),
+          balance_(header.column("balance after transaction")),
+          currency_(header.column("currency")),
+          type_(header.column("transaction type")),
+          name_(header.column("counterparty's name")),
+          address_(header.column("counterparty's address")),
+          iban_(header.column("counterparty's account")),
+          bank_(header.column("counterparty's bank")),
+          details_(header.column("transaction details")),
+          cui_(header.column("CUI Counterparty")) {}
+
+    // Reads the columns in the order the messages of a bad row depend on.
+    bool operator()(const CsvRow& row, StatementFieldsView& out) {
+        const std::string_view account = text_of(row, account_);
+        if (account.empty() && (!text_of(row, initial_).empty() || !text_of(row, end_).empty())) {
+            log::debug("Skipping balance summary row " + std::to_string(row.row_number()));
+            return false;
+        }
+        const std::string_view book_date = text_of(row, book_date_);
+        if (book_date.empty()) return false;
+
+        out.amount = ing::parse_amount(row.get_or(amount_, "0"));
+        out.intermediate_balance = ing::parse_balance(row.get_or(balance_, "0"));
+        ing::convert_date_into(book_date, date_);
+        out.processing_date = std::string_view(date_, 10);
+        out.account_number = account;
+        out.currency = text_of(row, currency_);
+        out.transaction_type = text_of(row, type_);
+        out.beneficiary_name = text_of(row, name_);
+        out.beneficiary_address = text_of(row, address_);
+        out.beneficiary_account = text_of(row, iban_);
+        out.beneficiary_bank = text_of(row, bank_);
+        out.transaction_details = text_of(row, details_);
+        out.counterpart_cui = text_of(row, cui_);
+        return true;
     }
-    const std::string book_date = text_of(row, "book date");
-    if (book_date.empty()) return std::nullopt;
 
-    const double amount = ing::parse_amount(row.get_or("amount", "0"));
-    const double balance = ing::parse_balance(row.get_or("balance after transaction", "0"));
-    std::string date = ing::convert_date(book_date);
-    return BankTransaction(StatementFields{
-        .account_number = account,
-        .processing_date = std::move(date),
-        .amount = amount,
-        .currency = text_of(row, "currency"),
-        .transaction_type = text_of(row, "transaction type"),
-        .beneficiary_name = text_of(row, "counterparty's name"),
-        .beneficiary_address = text_of(row, "counterparty's address"),
-        .beneficiary_account = text_of(row, "counterparty's account"),
-        .beneficiary_bank = text_of(row, "counterparty's bank"),
-        .transaction_details = text_of(row, "transaction details"),
-        .intermediate_balance = balance,
-        .counterpart_cui = text_of(row, "CUI Counterparty"),
-    });
+private:
+    static std::string_view text_of(const CsvRow& row, const CsvColumn& column) {
+        return statement_text::trim(row.get_or(column, ""));
+    }
+
+    CsvColumn account_, initial_, end_, book_date_, amount_, balance_, currency_, type_, name_, address_, iban_,
+        bank_, details_, cui_;
+    char date_[10] = {};
+};
+
+CsvRowConverter make_converter(const CsvHeader& header) {
+    auto converter = std::make_shared<RowConverter>(header);
+    return [converter](const CsvRow& row, StatementFieldsView& out) { return (*converter)(row, out); };
 }
 
 }  // namespace
@@ -52,7 +84,11 @@ bool INGMobileCSVParser::can_parse(const std::filesystem::path& file_path) const
 }
 
 std::vector<BankTransaction> INGMobileCSVParser::parse(const std::filesystem::path& file_path) const {
-    return parse_csv_statement(file_path, {';', 2, "Invalid ING Mobile CSV format"}, convert_row);
+    return parse_csv_statement(file_path, kDialect, make_converter);
+}
+
+void INGMobileCSVParser::parse_rows(const std::filesystem::path& file_path, const StatementRowSink& sink) const {
+    parse_csv_statement_rows(file_path, kDialect, make_converter, sink);
 }
 
 }  // namespace quorvel

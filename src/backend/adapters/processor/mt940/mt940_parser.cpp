@@ -44,20 +44,26 @@ std::string_view first_characters(std::string_view text, std::size_t count) {
     return text.substr(0, i);
 }
 
-BankTransaction to_transaction(const mt940::StatementLine& line, const std::string& account,
-                               double closing_balance) {
+// The text without its blanks at either end, moved rather than copied when it has none.
+std::string trimmed(std::string& text) {
+    const std::string_view inner = statement_text::trim(text);
+    if (inner.size() == text.size()) return std::move(text);
+    return std::string(inner);
+}
+
+BankTransaction to_transaction(mt940::StatementLine& line, const std::string& account, double closing_balance) {
     std::string details;
     if (line.transaction_details && !statement_text::trim(*line.transaction_details).empty()) {
-        details = statement_text::trim(*line.transaction_details);
+        details = trimmed(*line.transaction_details);
     } else {
-        details = statement_text::trim(line.extra_details);
+        details = trimmed(line.extra_details);
     }
     return BankTransaction(StatementFields{
         .account_number = account,
         .processing_date = line.date.iso(),
         .amount = line.amount.amount,
-        .currency = line.amount.currency,
-        .transaction_type = std::string(statement_text::trim(line.id)),
+        .currency = std::move(line.amount.currency),
+        .transaction_type = trimmed(line.id),
         .beneficiary_name = "",
         .beneficiary_address = "",
         .beneficiary_account = "",
@@ -68,13 +74,14 @@ BankTransaction to_transaction(const mt940::StatementLine& line, const std::stri
     });
 }
 
-std::vector<BankTransaction> to_transactions(const mt940::Statements& statements, const std::string& account,
+// The statement lines are used up: their texts move into the transactions.
+std::vector<BankTransaction> to_transactions(mt940::Statements& statements, const std::string& account,
                                             const std::string& source_name) {
     const double closing_balance =
         statements.final_closing_balance ? statements.final_closing_balance->amount.amount : 0.0;
     std::vector<BankTransaction> transactions;
     transactions.reserve(statements.lines.size());
-    for (const auto& line : statements.lines) {
+    for (auto& line : statements.lines) {
         try {
             transactions.push_back(to_transaction(line, account, closing_balance));
         } catch (const std::exception& e) {
@@ -204,6 +211,50 @@ std::vector<BankTransaction> MT940Parser::parse(const std::filesystem::path& fil
     } catch (const std::exception& e) {
         throw InvalidValueError(std::string("Invalid MT940 format: ") + e.what());
     }
+}
+
+void MT940Parser::parse_rows(const std::filesystem::path& file_path, const StatementRowSink& sink) const {
+    if (statement_text::has_extension(file_path, {".zip"})) return BankStatementParser::parse_rows(file_path, sink);
+
+    // As parse and parse_text, up to the statement lines.
+    const std::string bytes = statement_text::read_file(file_path);
+    const std::string source_name = file_path.string();
+    std::optional<std::string> account;
+    mt940::Statements statements;
+    try {
+        if (auto error = statement_text::utf8_error(bytes)) throw InvalidValueError(*error);
+        account = account_number(bytes);
+        if (!account) log::warning("Could not find :25: field in MT940 content");
+        try {
+            statements = mt940::parse(bytes);
+        } catch (const std::exception& e) {
+            throw InvalidValueError("Invalid MT940 format in " + source_name + ": " + e.what());
+        }
+    } catch (const std::exception& e) {
+        throw InvalidValueError(std::string("Invalid MT940 format: ") + e.what());
+    }
+
+    // Then each line as the row to_transaction makes of it, in views.
+    const double closing_balance =
+        statements.final_closing_balance ? statements.final_closing_balance->amount.amount : 0.0;
+    StatementFieldsView row;
+    row.account_number = account ? std::string_view(*account) : std::string_view();
+    row.intermediate_balance = closing_balance;
+    std::string date;
+    for (const auto& line : statements.lines) {
+        if (line.transaction_details && !statement_text::trim(*line.transaction_details).empty()) {
+            row.transaction_details = statement_text::trim(*line.transaction_details);
+        } else {
+            row.transaction_details = statement_text::trim(line.extra_details);
+        }
+        date = line.date.iso();
+        row.processing_date = date;
+        row.amount = line.amount.amount;
+        row.currency = line.amount.currency;
+        row.transaction_type = statement_text::trim(line.id);
+        sink(row);
+    }
+    log::info("Parsed " + std::to_string(statements.lines.size()) + " transactions from " + source_name);
 }
 
 std::vector<BankTransaction> MT940Parser::parse_zip(const std::filesystem::path& file_path) const {

@@ -15,6 +15,9 @@ class MT940Parser : public BankStatementParser {
 public:
     bool can_parse(const std::filesystem::path& file_path) const override;
     std::vector<BankTransaction> parse(const std::filesystem::path& file_path) const override;
+    // A plain file's rows are handed over without being made transactions first; an archive's
+    // go through parse.
+    void parse_rows(const std::filesystem::path& file_path, const StatementRowSink& sink) const override;
     std::string get_parser_name() const override { return "mt940"; }
 
     // The transactions of one MT940 text; source_name names it in messages. Throws

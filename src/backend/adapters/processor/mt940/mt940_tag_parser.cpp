@@ -126,7 +126,15 @@ std::string currency_of(std::string_view tag, std::string_view content) {
 }  // namespace
 
 std::string Date::iso() const {
-    char out[16];
+    // Dates read from a statement always have four-digit years and two-digit months and days.
+    if (year >= 0 && year <= 9999 && month >= 0 && month <= 99 && day >= 0 && day <= 99) {
+        char out[10] = {static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
+                        static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10), '-',
+                        static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '-',
+                        static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10)};
+        return std::string(out, sizeof out);
+    }
+    char out[40];
     std::snprintf(out, sizeof out, "%04d-%02d-%02d", year, month, day);
     return out;
 }
@@ -225,9 +233,10 @@ void StatementReader::add_line(std::string_view line) {
     if (read_tag(line, tag, content)) {
         close_field();
         if (tag == "20") end_statement();
-        field_.tag = std::string(tag);
+        field_.tag.assign(tag);
         field_.line_number = line_number_;
-        field_.lines.clear();
+        field_.text.clear();
+        field_.ends.clear();
         field_.bytes = 0;
         // Only statement lines and their details read past the first line.
         field_.keeps_lines = tag == "61" || tag == "86";
@@ -247,24 +256,25 @@ void StatementReader::keep(std::string_view line) {
         throw Mt940FormatError("line " + std::to_string(field_.line_number) + ": field :" + field_.tag +
                                ": is longer than " + std::to_string(max_field_bytes_) + " bytes");
     }
-    field_.lines.emplace_back(line);
+    field_.text.append(line);
+    field_.ends.push_back(field_.text.size());
 }
 
 void StatementReader::close_field() {
     if (!open_) return;
     open_ = false;
-    const auto& lines = field_.lines;
+    const OpenField& field = field_;
     try {
-        if (field_.tag == "61") {
-            StatementLine line = parse_statement_line(trim_right(lines.front()));
-            for (std::size_t i = 1; i < lines.size(); ++i) append_line(line.extra_details, trim_both(lines[i]));
+        if (field.tag == "61") {
+            StatementLine line = parse_statement_line(trim_right(field.line(0)));
+            for (std::size_t i = 1; i < field.line_count(); ++i) append_line(line.extra_details, trim_both(field.line(i)));
             result_.lines.push_back(std::move(line));
             details_open_ = true;
-        } else if (field_.tag == "86") {
+        } else if (field.tag == "86") {
             if (!details_open_) return;  // information about the whole statement
             auto& details = result_.lines.back().transaction_details;
             std::string text_86;
-            for (const auto& part : lines) append_line(text_86, trim_right(part));
+            for (std::size_t i = 0; i < field.line_count(); ++i) append_line(text_86, trim_right(field.line(i)));
             if (!details) {
                 details = std::move(text_86);
             } else {
@@ -272,7 +282,7 @@ void StatementReader::close_field() {
             }
         } else {
             details_open_ = false;
-            if (field_.tag == "62F") result_.final_closing_balance = parse_balance(trim_right(lines.front()));
+            if (field.tag == "62F") result_.final_closing_balance = parse_balance(trim_right(field.line(0)));
         }
     } catch (const Mt940FormatError& e) {
         throw Mt940FormatError("line " + std::to_string(field_.line_number) + ": " + e.what());

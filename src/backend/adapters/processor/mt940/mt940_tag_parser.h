@@ -71,10 +71,19 @@ public:
 private:
     struct OpenField {
         std::string tag;
-        std::vector<std::string> lines;  // the content after the tag, then continuation lines
+        // The content after the tag, then continuation lines: their text one after the other,
+        // and where each ends. Cleared, not freed, between fields.
+        std::string text;
+        std::vector<std::size_t> ends;
         std::size_t bytes = 0;
         std::size_t line_number = 0;
         bool keeps_lines = false;
+
+        std::size_t line_count() const { return ends.size(); }
+        std::string_view line(std::size_t i) const {
+            const std::size_t start = i == 0 ? 0 : ends[i - 1];
+            return std::string_view(text).substr(start, ends[i] - start);
+        }
     };
 
     void keep(std::string_view line);

@@ -6,40 +6,57 @@
 namespace quorvel {
 namespace {
 
-std::string text_of(const CsvRow& row, std::string_view column) {
-    return std::string(statement_text::trim(row.get_or(column, "")));
+constexpr CsvStatementDialect kDialect{',', 0, "Invalid Revolut CSV format"};
+
+std::string_view text_of(const CsvRow& row, const CsvColumn& column) {
+    return statement_text::trim(row.get_or(column, ""));
 }
 
 // Read exactly as written: "." decimal point, no comma conversion, empty is not a number.
-double number_of(const CsvRow& row, std::string_view column) {
+double number_of(const CsvRow& row, const CsvColumn& column) {
     const auto text = row.get(column);
     if (!text) return 0.0;
     const auto value = statement_text::parse_decimal(*text);
     if (!value) {
-        throw statement_text::RowError("Invalid " + std::string(column) + " value: '" + std::string(*text) + "'");
+        throw statement_text::RowError("Invalid " + std::string(column.name) + " value: '" + std::string(*text) +
+                                       "'");
     }
     return *value;
 }
 
-std::optional<BankTransaction> convert_row(const CsvRow& row) {
-    std::string completed = text_of(row, "Date completed (UTC)");
-    if (completed.empty()) return std::nullopt;  // still pending
-    const double amount = number_of(row, "Total amount");
-    const double balance = number_of(row, "Balance");
-    return BankTransaction(StatementFields{
-        .account_number = "",
-        .processing_date = std::move(completed),
-        .amount = amount,
-        .currency = text_of(row, "Payment currency"),
-        .transaction_type = text_of(row, "Type"),
-        .beneficiary_name = text_of(row, "Description"),
-        .beneficiary_address = "",
-        .beneficiary_account = text_of(row, "Beneficiary IBAN"),
-        .beneficiary_bank = "",
-        .transaction_details = text_of(row, "Reference"),
-        .intermediate_balance = balance,
-        .counterpart_cui = text_of(row, "CUI Counterparty"),
-    });
+struct Columns {
+    explicit Columns(const CsvHeader& header)
+        : completed(header.column("Date completed (UTC)")),
+          total(header.column("Total amount")),
+          balance(header.column("Balance")),
+          currency(header.column("Payment currency")),
+          type(header.column("Type")),
+          description(header.column("Description")),
+          iban(header.column("Beneficiary IBAN")),
+          reference(header.column("Reference")),
+          cui(header.column("CUI Counterparty")) {}
+
+    CsvColumn completed, total, balance, currency, type, description, iban, reference, cui;
+};
+
+CsvRowConverter make_converter(const CsvHeader& header) {
+    return [columns = Columns(header)](const CsvRow& row, StatementFieldsView& out) {
+        const std::string_view completed = text_of(row, columns.completed);
+        if (completed.empty()) return false;  // still pending
+        out.amount = number_of(row, columns.total);
+        out.intermediate_balance = number_of(row, columns.balance);
+        out.account_number = {};
+        out.processing_date = completed;
+        out.currency = text_of(row, columns.currency);
+        out.transaction_type = text_of(row, columns.type);
+        out.beneficiary_name = text_of(row, columns.description);
+        out.beneficiary_address = {};
+        out.beneficiary_account = text_of(row, columns.iban);
+        out.beneficiary_bank = {};
+        out.transaction_details = text_of(row, columns.reference);
+        out.counterpart_cui = text_of(row, columns.cui);
+        return true;
+    };
 }
 
 }  // namespace
@@ -54,7 +71,11 @@ bool RevolutCSVParser::can_parse(const std::filesystem::path& file_path) const {
 }
 
 std::vector<BankTransaction> RevolutCSVParser::parse(const std::filesystem::path& file_path) const {
-    return parse_csv_statement(file_path, {',', 0, "Invalid Revolut CSV format"}, convert_row);
+    return parse_csv_statement(file_path, kDialect, make_converter);
+}
+
+void RevolutCSVParser::parse_rows(const std::filesystem::path& file_path, const StatementRowSink& sink) const {
+    parse_csv_statement_rows(file_path, kDialect, make_converter, sink);
 }
 
 }  // namespace quorvel

@@ -20,6 +20,7 @@ public:
 
     bool can_parse(const std::filesystem::path& file_path) const override;
     std::vector<BankTransaction> parse(const std::filesystem::path& file_path) const override;
+    void parse_rows(const std::filesystem::path& file_path, const StatementRowSink& sink) const override;
     std::string get_parser_name() const override { return "revolut_csv"; }
 };
 

@@ -1,11 +1,17 @@
 #include "adapters/processor/text/statement_text.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "application/errors/errors.h"
 #include "common/ascii.h"
@@ -75,7 +81,14 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 std::optional<std::size_t> utf8_error_position(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        // Plain ASCII runs are the common case.
+        // Plain ASCII runs are the common case: eight bytes at a time.
+        while (i + 8 <= bytes.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if (word & 0x8080808080808080ULL) break;
+            i += 8;
+        }
+        if (i >= bytes.size()) break;
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;
@@ -189,6 +202,64 @@ std::string read_file(const std::filesystem::path& path) {
     }
     if (in.bad()) throw FileReadError("Cannot read file: " + path.string());
     return bytes;
+}
+
+FileReader::FileReader(const std::filesystem::path& path) : path_(path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw FileReadError("Cannot read file: " + path.string());
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw FileReadError("Cannot read file: " + path.string());
+}
+
+FileReader::~FileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t FileReader::read(char* out, std::size_t max) {
+    std::size_t got = 0;
+    while (got < max) {
+        const ssize_t n = ::read(fd_, out + got, max - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileReadError("Cannot read file: " + path_.string());
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+std::optional<std::string> file_utf8_error(const std::filesystem::path& path) {
+    FileReader file(path);
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    // A piece may end inside a character: up to three bytes wait for the next piece.
+    std::string buffer(kPiece + 4, '\0');
+    std::size_t kept = 0;
+    std::size_t base = 0;  // offset of buffer[0] in the file
+    while (true) {
+        const std::size_t got = file.read(buffer.data() + kept, kPiece);
+        const std::size_t size = kept + got;
+        const bool last = got == 0;
+        const std::string_view bytes(buffer.data(), size);
+        const auto position = utf8_error_position(bytes);
+        if (!position) {
+            if (last) return std::nullopt;
+            kept = 0;
+            base += size;
+            continue;
+        }
+        if (!last && *position + 4 > size) {
+            // Perhaps only cut: read it again with what follows.
+            std::memmove(buffer.data(), buffer.data() + *position, size - *position);
+            kept = size - *position;
+            base += *position;
+            continue;
+        }
+        char text[96];
+        std::snprintf(text, sizeof text, "invalid UTF-8 byte 0x%02x at position %zu",
+                      static_cast<unsigned>(static_cast<unsigned char>(bytes[*position])), base + *position);
+        return std::string(text);
+    }
 }
 
 std::string read_file_head(const std::filesystem::path& path, std::size_t max_bytes) {

@@ -37,6 +37,27 @@ bool has_extension(const std::filesystem::path& path, std::initializer_list<std:
 // The whole file. Throws FileReadError "Cannot read file: {path}" when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
 
+// A file read from the start a piece at a time, without a buffer of its own.
+class FileReader {
+public:
+    // Throws FileReadError "Cannot read file: {path}" as read_file does.
+    explicit FileReader(const std::filesystem::path& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // Up to max bytes into out; 0 at the end. Throws FileReadError when reading fails.
+    std::size_t read(char* out, std::size_t max);
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
+// What utf8_error says of the whole file, reading it a piece at a time. Throws FileReadError
+// as read_file does.
+std::optional<std::string> file_utf8_error(const std::filesystem::path& path);
+
 // At most max_bytes from the start of the file; throws std::runtime_error when it cannot be read.
 std::string read_file_head(const std::filesystem::path& path, std::size_t max_bytes);
 

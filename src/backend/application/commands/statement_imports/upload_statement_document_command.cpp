@@ -127,9 +127,14 @@ json UploadStatementDocumentCommandHandler::handle(const UploadStatementDocument
                 throw HttpError(400, message);
             }
         }
-        const auto parsed = parser->parse(temp.path());
-        if (parsed.empty()) throw HttpError(400, "File contains no transactions");
-        month = extract_month_year(parsed.front().processing_date);
+        // The whole file is read before anything is stored, so that a file that fails anywhere
+        // leaves nothing behind; only the first row's date is kept.
+        std::optional<std::string> first_date;
+        parser->parse_rows(temp.path(), [&](const StatementFieldsView& row) {
+            if (!first_date) first_date.emplace(row.processing_date);
+        });
+        if (!first_date) throw HttpError(400, "File contains no transactions");
+        month = extract_month_year(*first_date);
         parser_used = parser->get_parser_name();
     }
 

@@ -1,6 +1,7 @@
 #include "application/commands/transactions/import_statement_transactions_command.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "application/commands/statement_imports/record_statement_import_command.h"
 #include "application/errors/errors.h"
@@ -49,26 +50,35 @@ ImportResultDTO ImportStatementTransactionsCommandHandler::handle(const ImportSt
                                     ". Available parsers: " + quoted_list(parsers_.list_parsers()));
     }
 
-    std::vector<BankTransaction> parsed;
-    try {
-        parsed = parser->parse(temp.path());
-    } catch (const std::exception& e) {
-        throw InvalidValueError(std::string("Failed to parse statement: ") + e.what());
-    }
-
-    const std::string import_date = now_local_iso();
-    for (auto& t : parsed) {
-        t.source_statement_id = *doc->id;
-        t.bank_account_iban = command.bank_account_iban;
-        t.import_date = import_date;
-    }
-    const std::size_t total_parsed = parsed.size();
-    const std::string first_date = parsed.empty() ? std::string() : parsed.front().processing_date;
-    const auto stored = transactions_->save_batch(std::move(parsed));
+    // Rows go from the parser straight into the store, one at a time: a file of any size is
+    // imported in bounded memory. A parse error leaves none of its rows stored.
+    struct StoreFailed {};
+    std::exception_ptr store_error;
+    std::size_t total_parsed = 0;
+    std::string first_date;
+    const StatementRowsOrigin origin{command.bank_account_iban, *doc->id, now_local_iso()};
+    const std::int64_t stored = transactions_->save_statement_rows(origin, [&](const StatementRowSink& store) {
+        try {
+            parser->parse_rows(temp.path(), [&](const StatementFieldsView& row) {
+                if (total_parsed == 0) first_date = row.processing_date;
+                ++total_parsed;
+                try {
+                    store(row);
+                } catch (...) {
+                    store_error = std::current_exception();
+                    throw StoreFailed{};
+                }
+            });
+        } catch (const StoreFailed&) {
+            std::rethrow_exception(store_error);
+        } catch (const std::exception& e) {
+            throw InvalidValueError(std::string("Failed to parse statement: ") + e.what());
+        }
+    });
 
     ImportResultDTO result;
     result.total_parsed = static_cast<std::int64_t>(total_parsed);
-    result.new_imported = static_cast<std::int64_t>(stored.size());
+    result.new_imported = stored;
     result.duplicates_skipped = result.total_parsed - result.new_imported;
     result.statement_id = *doc->id;
     result.statement_filename = doc->filename;

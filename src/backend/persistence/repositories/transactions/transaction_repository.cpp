@@ -4,9 +4,17 @@
 #include <charconv>
 
 #include "common/clock.h"
+#include "domain/models/bank/transaction_hash.h"
 
 namespace quorvel {
 namespace {
+
+constexpr const char* kInsert =
+    "INSERT INTO bank_transactions (id, transaction_hash, bank_account_id, account_number, processing_date, "
+    "amount, currency, transaction_type, beneficiary_name, beneficiary_address, beneficiary_account, "
+    "beneficiary_bank, counterpart_cui, transaction_details, intermediate_balance, notes, category_id, "
+    "source_statement_id, import_date, created_at, updated_at) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 constexpr const char* kSelect =
     "SELECT id, transaction_hash, bank_account_id, account_number, processing_date, amount, currency, "
@@ -71,12 +79,7 @@ std::vector<BankTransaction> TransactionRepository::insert_all(std::vector<BankT
     if (transactions.empty()) return stored;
     const std::string now = now_local_iso();
     std::map<std::string, std::optional<std::int64_t>> account_ids;
-    auto insert = session_.prepare(
-        "INSERT INTO bank_transactions (id, transaction_hash, bank_account_id, account_number, processing_date, "
-        "amount, currency, transaction_type, beneficiary_name, beneficiary_address, beneficiary_account, "
-        "beneficiary_bank, counterpart_cui, transaction_details, intermediate_balance, notes, category_id, "
-        "source_statement_id, import_date, created_at, updated_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto insert = session_.prepare(kInsert);
     auto insert_tag = session_.prepare(
         "INSERT INTO transaction_tags (transaction_id, tag, created_at, updated_at) VALUES (?, ?, ?, ?)");
     for (auto& t : transactions) {
@@ -126,6 +129,70 @@ std::vector<BankTransaction> TransactionRepository::save_batch(std::vector<BankT
         throw;
     }
     session_.commit();
+    return stored;
+}
+
+std::int64_t TransactionRepository::save_statement_rows(const StatementRowsOrigin& origin,
+                                                       const StatementRowsProducer& produce) {
+    // Opened at the first row, as save_batch opens nothing for an empty batch.
+    std::optional<db::Statement> insert;
+    std::optional<std::int64_t> account_id;
+    std::string now;
+    std::string import_date;
+    std::int64_t stored = 0;
+    char hash[64];
+    const auto open = [&] {
+        session_.exec("SAVEPOINT save_batch");
+        now = now_local_iso();
+        import_date = origin.import_date.empty() ? now : origin.import_date;
+        account_id = account_id_for(origin.bank_account_iban.value_or(""));
+        // One statement for every row, prepared once per connection.
+        insert.emplace(session_.prepare_cached(kInsert));
+    };
+    try {
+        produce([&](const StatementFieldsView& row) {
+            if (!insert) open();
+            transaction_hash_into(row, hash);
+            // The row's texts are bound where they lie: they stay put until it has been stored.
+            db::Statement& s = *insert;
+            s.bind(1, nullptr);
+            s.bind_static(2, std::string_view(hash, sizeof hash));
+            s.bind(3, account_id);
+            s.bind_static(4, row.account_number);
+            s.bind_static(5, row.processing_date);
+            s.bind(6, row.amount);
+            s.bind_static(7, row.currency);
+            s.bind_static(8, row.transaction_type);
+            s.bind_static(9, row.beneficiary_name);
+            s.bind_static(10, row.beneficiary_address);
+            s.bind_static(11, row.beneficiary_account);
+            s.bind_static(12, row.beneficiary_bank);
+            s.bind_static(13, row.counterpart_cui);
+            s.bind_static(14, row.transaction_details);
+            s.bind(15, row.intermediate_balance);
+            s.bind_static(16, std::string_view(""));
+            s.bind(17, nullptr);
+            s.bind(18, origin.source_statement_id);
+            s.bind_static(19, import_date);
+            s.bind_static(20, now);
+            s.bind_static(21, now);
+            s.run();
+            s.reset();
+            ++stored;
+        });
+        if (insert) session_.exec("RELEASE SAVEPOINT save_batch");
+    } catch (...) {
+        if (insert) {
+            insert->reset();
+            try {
+                session_.exec("ROLLBACK TO SAVEPOINT save_batch");
+                session_.exec("RELEASE SAVEPOINT save_batch");
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    if (stored > 0) session_.commit();
     return stored;
 }
 

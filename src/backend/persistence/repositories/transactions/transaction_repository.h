@@ -12,6 +12,7 @@ public:
     explicit TransactionRepository(db::Session& session) : session_(session) {}
 
     std::vector<BankTransaction> save_batch(std::vector<BankTransaction> transactions) override;
+    std::int64_t save_statement_rows(const StatementRowsOrigin& origin, const StatementRowsProducer& produce) override;
     BankTransaction save(const BankTransaction& transaction) override;
     std::optional<BankTransaction> get_by_id(std::int64_t id) override;
     std::optional<BankTransaction> get_by_hash(const std::string& hash) override;
