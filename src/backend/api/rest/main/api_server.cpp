@@ -17,7 +17,9 @@
 namespace quorvel::http {
 namespace {
 
-constexpr int kWorkerThreads = 8;
+// A kept-alive connection holds a worker while it idles: a browser keeps six open and the
+// window its own, so leave room beyond them.
+constexpr int kWorkerThreads = 16;
 constexpr size_t kKeepAliveRequests = 1000;
 
 // One TCP connect with a 0.1 s timeout; true when the port accepted it.
