@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "common/clock.h"
 #include "persistence/database/sqlite.h"
 #include "support/cloud_stand_in.h"
@@ -33,6 +35,15 @@ protected:
         return quorvel::to_local_iso(std::chrono::system_clock::now() - std::chrono::hours(24 * days));
     }
 };
+
+// The program's log reaches the test through a pipe, possibly after the answer: wait for the line.
+bool logged(TestServer& server, const std::string& text) {
+    for (int i = 0; i < 500; ++i) {
+        if (server.output().find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 const json kAcme = {{"name", "Acme SRL"}, {"cui", "12345678"}, {"reg_com", "J40/1234/2010"},
                     {"euid", "ROONRC.J40/1234/2010"}};
@@ -98,14 +109,13 @@ TEST_F(CompanyLookup, UnknownCodeAndFailingRegisterAnswer404AndLogTheFailure) {
     EXPECT_EQ(failed.status, 404);
     EXPECT_EQ(failed.json_body(), (json{{"detail", "Company with CUI 12345678 not found"}}));
     EXPECT_EQ(cached_updated_at("12345678"), old);
-    EXPECT_NE(server.output().find("CloudBusinessApiClient.get_by_cui(12345678) failed: HTTP 500"), std::string::npos)
+    EXPECT_TRUE(logged(server, "CloudBusinessApiClient.get_by_cui(12345678) failed: HTTP 500"))
         << server.output();
 
     auto check = server.get("/api/reference-data/company-check/anaf/12345678");
     EXPECT_EQ(check.status, 404);
     EXPECT_EQ(check.json_body(), (json{{"detail", "Company not found"}}));
-    EXPECT_NE(server.output().find("CloudBusinessApiClient.get_full_by_cui(12345678) failed: HTTP 500"),
-              std::string::npos);
+    EXPECT_TRUE(logged(server, "CloudBusinessApiClient.get_full_by_cui(12345678) failed: HTTP 500"));
 }
 
 TEST(CompanyLookupOutage, UnreachableOrSilentRegisterAnswers404AndIsLogged) {
@@ -115,7 +125,7 @@ TEST(CompanyLookupOutage, UnreachableOrSilentRegisterAnswers404AndIsLogged) {
         auto res = server.get("/api/reference-data/company/12345678");
         EXPECT_EQ(res.status, 404);
         EXPECT_EQ(res.json_body(), (json{{"detail", "Company with CUI 12345678 not found"}}));
-        EXPECT_NE(server.output().find("CloudBusinessApiClient.get_by_cui(12345678) failed: "), std::string::npos)
+        EXPECT_TRUE(logged(server, "CloudBusinessApiClient.get_by_cui(12345678) failed: "))
             << server.output();
     }
     {
@@ -125,7 +135,7 @@ TEST(CompanyLookupOutage, UnreachableOrSilentRegisterAnswers404AndIsLogged) {
         TestServer server{TestServer::Options{.env = {{"QUORVEL_CLOUD_API_URL", cloud.url()}}}};
         auto res = server.get("/api/reference-data/company/12345678");
         EXPECT_EQ(res.status, 404);
-        EXPECT_NE(server.output().find("CloudBusinessApiClient.get_by_cui(12345678) failed: "), std::string::npos)
+        EXPECT_TRUE(logged(server, "CloudBusinessApiClient.get_by_cui(12345678) failed: "))
             << server.output();
         EXPECT_EQ(cloud.request_count(), 1u) << "no retry";
     }
