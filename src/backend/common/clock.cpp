@@ -133,6 +133,14 @@ bool OffsetDateTime::parse(const std::string& s, OffsetDateTime& out) {
     return true;
 }
 
+TimePoint OffsetDateTime::to_time_point() const {
+    using namespace std::chrono;
+    const sys_days day_start{year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                            std::chrono::day{static_cast<unsigned>(day)}}};
+    const auto wall = day_start + hours{hour} + minutes{minute} + seconds{second} + microseconds{microsecond};
+    return time_point_cast<system_clock::duration>(wall - minutes{offset_minutes});
+}
+
 OffsetDateTime OffsetDateTime::from_utc(TimePoint t) {
     std::time_t secs;
     long micros;

@@ -29,6 +29,8 @@ struct OffsetDateTime {
     static bool parse(const std::string& text, OffsetDateTime& out);
     static OffsetDateTime from_utc(TimePoint t);
     std::string to_iso() const;
+    // The instant it names.
+    TimePoint to_time_point() const;
 
     bool operator==(const OffsetDateTime&) const = default;
 };

@@ -47,7 +47,7 @@ Settings Settings::from_environment() {
         env_or("QUORVEL_FIREBASE_TOKEN_URL", "https://securetoken.googleapis.com/v1/token");
     s.firebase_api_key = env_or("QUORVEL_FIREBASE_API_KEY", "");
     s.exchange_rates_url =
-        env_or("QUORVEL_EXCHANGE_RATES_URL", "https://www.bnr.ro/nbrfxrates.xml");
+        env_or("QUORVEL_EXCHANGE_RATES_URL", "https://www.bnr.ro/");
     s.max_upload_bytes = env_bytes("QUORVEL_MAX_UPLOAD_BYTES", kDefaultMaxUploadBytes);
     s.dev_mode_env = env_or("DEV_MODE", "") == "1";
     return s;

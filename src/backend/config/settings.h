@@ -16,7 +16,7 @@ namespace quorvel {
 //   QUORVEL_CLOUD_WEB_URL       QuorvelCloud web site with the login   (default https://app.quorvel.ro)
 //   QUORVEL_FIREBASE_TOKEN_URL  Firebase secure-token endpoint         (default https://securetoken.googleapis.com/v1/token)
 //   QUORVEL_FIREBASE_API_KEY    Firebase project's web API key         (default empty: cloud sign-in refresh disabled)
-//   QUORVEL_EXCHANGE_RATES_URL  page with the day's BNR exchange rates (default https://www.bnr.ro/nbrfxrates.xml)
+//   QUORVEL_EXCHANGE_RATES_URL  public page with the day's BNR rates, whole URL (default https://www.bnr.ro/)
 //   QUORVEL_MAX_UPLOAD_BYTES    largest request body accepted, in bytes (default 536870912, 512 MiB)
 //   DEV_MODE=1                  home page redirects to the front end's development server
 struct Settings {

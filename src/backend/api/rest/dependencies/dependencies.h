@@ -9,6 +9,7 @@
 #include "api/rest/dependencies/business_profile.h"
 #include "api/rest/dependencies/documents.h"
 #include "api/rest/dependencies/invoice_files.h"
+#include "api/rest/dependencies/reference_data.h"
 #include "api/rest/dependencies/statement_imports.h"
 #include "api/rest/dependencies/transactions.h"
 #include "persistence/config/storage_config.h"

@@ -19,7 +19,9 @@ void register_routers(Router& router, AppServices& services) {
     register_invoices_router(router, services);
     // external_invoices (not built yet)
     register_invoice_series_router(router, services);
-    // exchange_rates, reference_data, signer (not built yet)
+    register_exchange_rates_router(router, services);
+    register_reference_data_router(router, services);
+    // signer (not built yet)
     register_statement_imports_router(router, services);
     // timesheets, transaction_categories (not built yet)
     register_transactions_router(router, services);

@@ -26,6 +26,8 @@ void register_invoices_router(Router& router, AppServices& services);
 void register_invoice_series_router(Router& router, AppServices& services);
 void register_statement_imports_router(Router& router, AppServices& services);
 void register_transactions_router(Router& router, AppServices& services);
+void register_reference_data_router(Router& router, AppServices& services);
+void register_exchange_rates_router(Router& router, AppServices& services);
 void register_openapi_router(Router& router, AppServices& services);
 
 // The OpenAPI description of every route in the table.

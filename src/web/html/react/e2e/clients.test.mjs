@@ -29,6 +29,7 @@ test('a client is created with its CUI, then gets a contract, a project and a do
   await page.getByTestId('client-address').fill('Str. Memorandumului 28');
   await page.getByTestId('client-city').fill('Cluj-Napoca');
   await page.getByTestId('client-county').fill('Cluj');
+  await page.getByRole('option', { name: 'Cluj', exact: true }).click();
 
   // A payment term the program cannot hold: its own message appears beside that field.
   const days = page.getByTestId('client-payment_due_days');
@@ -47,6 +48,7 @@ test('a client is created with its CUI, then gets a contract, a project and a do
   assert.equal(created.address, 'Str. Memorandumului 28');
   assert.equal(created.payment_due_days, 15);
   assert.equal(created.country, 'RO');
+  assert.equal(created.county, 'Cluj', 'picked from the county list');
 
   // A second named field, moved above the CUI: the order is what gets saved.
   await page.getByTestId('custom-add').click();

@@ -4,10 +4,11 @@ import assert from 'node:assert/strict';
 import { launchBrowser, openApp } from './browser.mjs';
 import { startProgram } from './program.mjs';
 
-export function useApp() {
+// `env` is added to the program's environment.
+export function useApp({ env = {} } = {}) {
   const ctx = { program: null, browser: null };
   before(async () => {
-    ctx.program = await startProgram();
+    ctx.program = await startProgram({ env });
     ctx.browser = await launchBrowser();
   });
   after(async () => {

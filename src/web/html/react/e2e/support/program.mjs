@@ -19,6 +19,10 @@ export async function startProgram({ env = {}, baseDir = mkdtempSync(join(tmpdir
       QUORVEL_BASE_DIR: baseDir,
       QUORVEL_WEB_DIR: process.env.QUORVEL_WEB_DIR ?? join(webRoot, 'dist'),
       DEV_MODE: '',
+      // Outside services on a closed loopback port: a flow never reaches the network, and one
+      // that needs them starts its own stand-in and passes its address.
+      QUORVEL_CLOUD_API_URL: 'http://127.0.0.1:9',
+      QUORVEL_EXCHANGE_RATES_URL: 'http://127.0.0.1:9/curs',
       ...env,
     },
     stdio: ['ignore', 'pipe', 'pipe'],

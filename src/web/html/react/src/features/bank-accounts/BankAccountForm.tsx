@@ -1,7 +1,8 @@
 import { Checkbox, Group, Modal, Select, Stack, TextInput } from '@mantine/core';
 import { useForm } from '@mantine/form';
 import { useTranslation } from 'react-i18next';
-import { CURRENCIES, SUPPORTED_BANKS } from '@/common/helpers/currencies';
+import { CURRENCIES } from '@/common/helpers/currencies';
+import { useBankNames } from '@/features/reference-data/hooks';
 import { showFormError } from '@/common/helpers/formApi';
 import { notifySuccess } from '@/common/helpers/notify';
 import { type BankAccount, useSaveBankAccount } from './hooks';
@@ -21,6 +22,7 @@ const EMPTY: BankAccount = {
 export function BankAccountModal({ account, opened, onClose }: { account: BankAccount | null; opened: boolean; onClose: () => void }) {
   const { t } = useTranslation('bankAccounts');
   const save = useSaveBankAccount();
+  const banks = useBankNames();
   const form = useForm<BankAccount>({
     initialValues: account ?? EMPTY,
     validate: {
@@ -51,7 +53,7 @@ export function BankAccountModal({ account, opened, onClose }: { account: BankAc
             <Select
               label={t('fields.bank_type')}
               description={t('hints.bank_type')}
-              data={SUPPORTED_BANKS}
+              data={banks}
               allowDeselect={false}
               data-testid="account-bank-type"
               {...form.getInputProps('bank_type')}

@@ -5,6 +5,8 @@ import { DateField } from '@/common/components/DateField';
 import { showFormError } from '@/common/helpers/formApi';
 import { notifySuccess } from '@/common/helpers/notify';
 import { CURRENCIES } from '@/common/helpers/currencies';
+import { CompanyLookupButton } from '@/features/reference-data/CompanyLookupButton';
+import { CountySelect } from '@/features/reference-data/CountySelect';
 import { type BusinessSettings, useSaveBusinessSettings } from './hooks';
 
 // The business's own identity, printed on every invoice as the supplier.
@@ -45,6 +47,16 @@ export function ProfileForm({ settings, onSaved }: { settings: BusinessSettings;
               {text('reg_number', { required: true, description: t('hints.reg_number') })}
             </Grid.Col>
             <Grid.Col span={{ base: 12, md: 3 }}>{text('tax_id', { description: t('hints.tax_id') })}</Grid.Col>
+            <Grid.Col span={12} py={0}>
+              <CompanyLookupButton
+                cui={form.values.reg_number}
+                testId="profile-lookup"
+                onFound={(company) => {
+                  if (company.name) form.setFieldValue('company_name', company.name);
+                  if (company.reg_com) form.setFieldValue('tax_id', company.reg_com);
+                }}
+              />
+            </Grid.Col>
             <Grid.Col span={{ base: 12, md: 3 }}>
               <Checkbox mt="xl" label={t('fields.vat_payer')} {...form.getInputProps('vat_payer', { type: 'checkbox' })} />
             </Grid.Col>
@@ -71,7 +83,15 @@ export function ProfileForm({ settings, onSaved }: { settings: BusinessSettings;
           <Grid>
             <Grid.Col span={12}>{text('address')}</Grid.Col>
             <Grid.Col span={{ base: 12, md: 4 }}>{text('city')}</Grid.Col>
-            <Grid.Col span={{ base: 12, md: 4 }}>{text('county')}</Grid.Col>
+            <Grid.Col span={{ base: 12, md: 4 }}>
+              <CountySelect
+                label={t('fields.county')}
+                data-testid="profile-county"
+                value={form.values.county}
+                onChange={(v) => form.setFieldValue('county', v)}
+                error={form.errors.county}
+              />
+            </Grid.Col>
             <Grid.Col span={{ base: 12, md: 4 }}>{text('country')}</Grid.Col>
           </Grid>
         </Fieldset>

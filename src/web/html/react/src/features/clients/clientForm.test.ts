@@ -5,8 +5,10 @@ import {
   clientValues,
   customFieldProblems,
   customFieldsObject,
+  cuiOf,
   emptyClientValues,
   fieldRow,
+  withCustomField,
 } from './details/clientForm';
 
 const stored = {
@@ -80,5 +82,22 @@ describe('client search', () => {
     ['nimic', []],
   ])('"%s" finds %j', (query, ids) => {
     expect(filterClients(clients, haystacks, query).map((c) => c.id)).toEqual(ids);
+  });
+});
+
+describe('filling from the register', () => {
+  it('writes the trade register number into its row, a blank row, or a new one', () => {
+    const keys = (rows: ReturnType<typeof fieldRow>[]) => rows.map((r) => `${r.key}=${r.value}`);
+    const existing = [fieldRow('CUI', 'RO1'), fieldRow(' Nr. Reg. Com. ', 'old')];
+    expect(keys(withCustomField(existing, 'Nr. Reg. Com.', 'J40/1/2020'))).toEqual(['CUI=RO1', ' Nr. Reg. Com. =J40/1/2020']);
+    const blank = [fieldRow('CUI', 'RO1'), fieldRow('', '')];
+    expect(keys(withCustomField(blank, 'Nr. Reg. Com.', 'J40/1/2020'))).toEqual(['CUI=RO1', 'Nr. Reg. Com.=J40/1/2020']);
+    expect(keys(withCustomField([fieldRow('CUI', 'RO1')], 'Nr. Reg. Com.', 'J'))).toEqual(['CUI=RO1', 'Nr. Reg. Com.=J']);
+    expect(existing[1]!.value).toBe('old');
+  });
+
+  it('reads the fiscal code from its row', () => {
+    expect(cuiOf([fieldRow('IBAN', 'RO49'), fieldRow('CUI ', '123')])).toBe('123');
+    expect(cuiOf([fieldRow('IBAN', 'RO49')])).toBe('');
   });
 });

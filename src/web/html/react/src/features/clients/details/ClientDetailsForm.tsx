@@ -7,7 +7,18 @@ import { CURRENCIES } from '@/common/helpers/currencies';
 import { showFormError } from '@/common/helpers/formApi';
 import { notifySuccess } from '@/common/helpers/notify';
 import { type Client, useUpdateClient } from '../hooks';
-import { type ClientFormValues, clientInput, clientValues, DEFAULT_COLORS, withCurrent } from './clientForm';
+import { CompanyLookupButton } from '@/features/reference-data/CompanyLookupButton';
+import { CountySelect } from '@/features/reference-data/CountySelect';
+import {
+  type ClientFormValues,
+  clientInput,
+  clientValues,
+  cuiOf,
+  DEFAULT_COLORS,
+  REG_COM_KEY,
+  withCurrent,
+  withCustomField,
+} from './clientForm';
 import { CustomFieldsEditor } from './CustomFieldsEditor';
 import { clientValidation } from './validation';
 
@@ -47,12 +58,32 @@ export function ClientDetailsForm({ client }: { client: Client }) {
             {t('custom.hint')}
           </Text>
           <CustomFieldsEditor form={form} />
+          <Group mt="xs">
+            <CompanyLookupButton
+              cui={cuiOf(form.values.custom_fields)}
+              testId="client-lookup"
+              onFound={(company) => {
+                if (company.name) form.setFieldValue('name', company.name);
+                if (company.reg_com)
+                  form.setFieldValue('custom_fields', withCustomField(form.values.custom_fields, REG_COM_KEY, company.reg_com));
+              }}
+            />
+          </Group>
         </Fieldset>
         <Fieldset legend={t('legend.address')}>
           <Grid>
             {col(text('address', { required: true }), 12)}
             {col(text('city'), 4)}
-            {col(text('county', { description: t('hints.county') }), 4)}
+            {col(
+              <CountySelect
+                label={t('fields.county')}
+                description={t('hints.county')}
+                data-testid="client-county"
+                value={form.values.county}
+                onChange={(v) => form.setFieldValue('county', v)}
+              />,
+              4,
+            )}
             {col(text('country', { description: t('hints.country') }), 4)}
             {col(text('state'), 6)}
             {col(text('region'), 6)}

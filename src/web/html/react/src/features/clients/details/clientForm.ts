@@ -11,7 +11,8 @@ export interface CustomFieldRow {
 
 // The key every Romanian client needs on an invoice; offered first.
 export const CUI_KEY = 'CUI';
-export const SUGGESTED_KEYS = [CUI_KEY, 'Nr. Reg. Com.', 'IBAN', 'Banca'];
+export const REG_COM_KEY = 'Nr. Reg. Com.';
+export const SUGGESTED_KEYS = [CUI_KEY, REG_COM_KEY, 'IBAN', 'Banca'];
 
 let nextUid = 0;
 export function fieldRow(key = '', value = ''): CustomFieldRow {
@@ -110,4 +111,18 @@ export function clientInput(values: ClientFormValues): ClientInput {
 // A stored currency outside the usual list stays choosable rather than showing blank.
 export function withCurrent(options: string[], current: string): string[] {
   return !current || options.includes(current) ? options : [current, ...options];
+}
+
+// The fiscal code as typed in its row; empty when the client has none.
+export function cuiOf(rows: CustomFieldRow[]): string {
+  return rows.find((r) => r.key.trim() === CUI_KEY)?.value ?? '';
+}
+
+// The rows with `key` holding `value`: its row rewritten in place, or a new row at the end.
+export function withCustomField(rows: CustomFieldRow[], key: string, value: string): CustomFieldRow[] {
+  const at = rows.findIndex((r) => r.key.trim() === key);
+  if (at >= 0) return rows.map((r, i) => (i === at ? { ...r, value } : r));
+  const blank = rows.findIndex((r) => !r.key.trim() && !r.value.trim());
+  if (blank >= 0) return rows.map((r, i) => (i === blank ? { ...r, key, value } : r));
+  return [...rows, fieldRow(key, value)];
 }

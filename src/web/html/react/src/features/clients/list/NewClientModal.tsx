@@ -5,7 +5,9 @@ import { useNavigate } from 'react-router-dom';
 import { CURRENCIES } from '@/common/helpers/currencies';
 import { showFormError } from '@/common/helpers/formApi';
 import { notifySuccess } from '@/common/helpers/notify';
-import { type ClientFormValues, clientInput, emptyClientValues } from '../details/clientForm';
+import { CompanyLookupButton } from '@/features/reference-data/CompanyLookupButton';
+import { CountySelect } from '@/features/reference-data/CountySelect';
+import { type ClientFormValues, clientInput, cuiOf, emptyClientValues, REG_COM_KEY, withCustomField } from '../details/clientForm';
 import { clientValidation } from '../details/validation';
 import { useCreateClient } from '../hooks';
 import { FormActions } from '@/common/components/FormActions';
@@ -43,10 +45,24 @@ export function NewClientModal({ onClose }: { onClose: () => void }) {
             data-testid="client-cui"
             {...form.getInputProps('custom_fields.0.value')}
           />
+          <CompanyLookupButton
+            cui={cuiOf(form.values.custom_fields)}
+            testId="client-lookup"
+            onFound={(company) => {
+              if (company.name) form.setFieldValue('name', company.name);
+              if (company.reg_com)
+                form.setFieldValue('custom_fields', withCustomField(form.values.custom_fields, REG_COM_KEY, company.reg_com));
+            }}
+          />
           {text('address', { required: true })}
           <SimpleGrid cols={{ base: 1, sm: 3 }}>
             {text('city')}
-            {text('county')}
+            <CountySelect
+              label={t('fields.county')}
+              data-testid="client-county"
+              value={form.values.county}
+              onChange={(v) => form.setFieldValue('county', v)}
+            />
             {text('country', { description: t('hints.country') })}
           </SimpleGrid>
           <SimpleGrid cols={{ base: 1, sm: 2 }}>
