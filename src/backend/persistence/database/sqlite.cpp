@@ -137,12 +137,15 @@ Statement& Statement::bind(int index, double value) {
     check(sqlite3_bind_double(stmt_, index, value));
     return *this;
 }
+// An empty view may carry no pointer at all, which sqlite would store as NULL, not as ''.
+static const char* text_pointer(std::string_view value) { return value.data() != nullptr ? value.data() : ""; }
+
 Statement& Statement::bind(int index, std::string_view value) {
-    check(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    check(sqlite3_bind_text64(stmt_, index, text_pointer(value), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
     return *this;
 }
 Statement& Statement::bind_static(int index, std::string_view value) {
-    check(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8));
+    check(sqlite3_bind_text64(stmt_, index, text_pointer(value), value.size(), SQLITE_STATIC, SQLITE_UTF8));
     return *this;
 }
 Statement& Statement::bind_blob(int index, const void* data, size_t size) {
