@@ -13,6 +13,9 @@ PACKAGES=(
   media-types curl ca-certificates fontconfig poppler-utils
   libxml2-utils libsaxonhe-java default-jre-headless
   python3-reportlab  # the PDF benchmark draws the same invoice with ReportLab for its ratio
+  libp11-dev  # client certificates and keys on PKCS#11 tokens (e-Factura's TLS identity)
+  p11-kit-modules  # p11-kit's proxy module: every token the system knows, the default module
+  softhsm2 opensc  # tests: a software token, and pkcs11-tool to write keys and certificates on it
   wrk  # drives the requests-per-second benchmark
   chromium
 )

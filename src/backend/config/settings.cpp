@@ -34,6 +34,17 @@ std::uint64_t env_bytes(const char* name, std::uint64_t fallback) {
     }
 }
 
+// p11-kit's proxy module, where Debian installs it for this architecture.
+const char* default_pkcs11_module() {
+#if defined(__x86_64__)
+    return "/usr/lib/x86_64-linux-gnu/p11-kit-proxy.so";
+#elif defined(__aarch64__)
+    return "/usr/lib/aarch64-linux-gnu/p11-kit-proxy.so";
+#else
+    return "p11-kit-proxy.so";
+#endif
+}
+
 }  // namespace
 
 Settings Settings::from_environment() {
@@ -48,6 +59,9 @@ Settings Settings::from_environment() {
     s.firebase_api_key = env_or("QUORVEL_FIREBASE_API_KEY", "");
     s.exchange_rates_url =
         env_or("QUORVEL_EXCHANGE_RATES_URL", "https://www.bnr.ro/");
+    s.pkcs11_module = env_or("QUORVEL_PKCS11_MODULE", default_pkcs11_module());
+    if (const std::string pin = env_or("QUORVEL_PKCS11_PIN", ""); !pin.empty()) s.pkcs11_pin = pin;
+    s.ca_file = env_path("QUORVEL_CA_FILE");
     s.max_upload_bytes = env_bytes("QUORVEL_MAX_UPLOAD_BYTES", kDefaultMaxUploadBytes);
     s.dev_mode_env = env_or("DEV_MODE", "") == "1";
     return s;

@@ -17,6 +17,10 @@ namespace quorvel {
 //   QUORVEL_FIREBASE_TOKEN_URL  Firebase secure-token endpoint         (default https://securetoken.googleapis.com/v1/token)
 //   QUORVEL_FIREBASE_API_KEY    Firebase project's web API key         (default empty: cloud sign-in refresh disabled)
 //   QUORVEL_EXCHANGE_RATES_URL  public page with the day's BNR rates, whole URL (default https://www.bnr.ro/)
+//   QUORVEL_PKCS11_MODULE       PKCS#11 module holding the e-Factura client certificates (default p11-kit's
+//                               proxy, /usr/lib/<multiarch>/p11-kit-proxy.so: every token p11-kit knows)
+//   QUORVEL_PKCS11_PIN          user PIN of the token, for its private key (default none; never printed)
+//   QUORVEL_CA_FILE             extra CA bundle (PEM) trusted beside the system store for e-Factura calls
 //   QUORVEL_MAX_UPLOAD_BYTES    largest request body accepted, in bytes (default 536870912, 512 MiB)
 //   DEV_MODE=1                  home page redirects to the front end's development server
 struct Settings {
@@ -30,6 +34,9 @@ struct Settings {
     std::string firebase_token_url;
     std::string firebase_api_key;
     std::string exchange_rates_url;
+    std::string pkcs11_module;
+    std::optional<std::string> pkcs11_pin;
+    std::optional<std::filesystem::path> ca_file;
     std::uint64_t max_upload_bytes = kDefaultMaxUploadBytes;
     bool dev_mode_env = false;
 
