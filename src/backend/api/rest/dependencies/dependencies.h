@@ -8,6 +8,7 @@
 #include "application/queries/app_state/get_app_state_query.h"
 #include "api/rest/dependencies/business_profile.h"
 #include "api/rest/dependencies/documents.h"
+#include "api/rest/dependencies/efactura.h"
 #include "api/rest/dependencies/invoice_files.h"
 #include "api/rest/dependencies/reference_data.h"
 #include "api/rest/dependencies/statement_imports.h"
