@@ -2,6 +2,7 @@ import { Alert, AppShell, Burger, Group, NavLink, ScrollArea, Text, Title } from
 import { useDisclosure } from '@mantine/hooks';
 import {
   IconBuildingBank,
+  IconCloud,
   IconFileInvoice,
   IconFiles,
   IconId,
@@ -32,6 +33,7 @@ const MAIN = [
 const SETTINGS = [
   { to: '/settings/profile', key: 'profile', icon: IconId },
   { to: '/settings/bank-accounts', key: 'bankAccounts', icon: IconCreditCard },
+  { to: '/settings/cloud', key: 'cloud', icon: IconCloud },
   { to: '/settings/general', key: 'settings', icon: IconWorld },
 ];
 
