@@ -1,5 +1,7 @@
 #include "support/cloud_account_stand_in.h"
 
+#include "adapters/quorvel_cloud/quorvel_cloud_client.h"
+
 namespace quorvel::testing {
 
 using json = nlohmann::json;
@@ -38,21 +40,6 @@ std::map<std::string, std::string> form_fields(const std::string& body) {
 std::string first(const StandInRequest& request, const std::string& key) {
     auto values = request.values(key);
     return values.empty() ? "" : values.front();
-}
-
-std::string encoded(const std::string& text) {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -111,9 +98,10 @@ StandInReply CloudAccountStandIns::answer_web(const StandInRequest& request) {
     std::lock_guard lock(mutex_);
     if (request.path != "/login") return {404, ""};
     const std::string callback = first(request, "callback");
-    const std::string location = callback + "?id_token=" + encoded(user_.id_token) + "&refresh_token=" +
-                                 encoded(user_.refresh_token) + "&email=" + encoded(user_.email) +
-                                 "&name=" + encoded(user_.name);
+    using quorvel::cloud::encode_path_segment;
+    const std::string location = callback + "?id_token=" + encode_path_segment(user_.id_token) +
+                                 "&refresh_token=" + encode_path_segment(user_.refresh_token) +
+                                 "&email=" + encode_path_segment(user_.email) + "&name=" + encode_path_segment(user_.name);
     return {302, "", "text/html", {{"Location", location}}};
 }
 

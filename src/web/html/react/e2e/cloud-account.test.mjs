@@ -1,7 +1,7 @@
-import { after, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import { useApp } from './support/harness.mjs';
+import { startStandIn } from './support/stand-in.mjs';
 import { repoRoot } from './support/program.mjs';
 import { screenshot } from './support/browser.mjs';
 
@@ -12,8 +12,7 @@ const USER = { id_token: 'e2e-id-token', refresh_token: 'e2e-refresh', email: 'm
 let anafConnected = false;
 const asked = [];
 
-const standIn = createServer((req, res) => {
-  const url = new URL(req.url, 'http://127.0.0.1');
+const standInUrl = await startStandIn((req, res, url) => {
   asked.push(`${req.method} ${url.pathname}${url.search}`);
   const json = (status, body) => {
     res.writeHead(status, { 'Content-Type': 'application/json' });
@@ -45,9 +44,6 @@ const standIn = createServer((req, res) => {
     res.end();
   }
 });
-await new Promise((resolve) => standIn.listen(0, '127.0.0.1', resolve));
-const standInUrl = `http://127.0.0.1:${standIn.address().port}`;
-after(() => new Promise((resolve) => standIn.close(resolve)));
 
 const app = useApp({
   env: {

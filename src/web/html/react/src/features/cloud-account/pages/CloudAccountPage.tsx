@@ -1,6 +1,6 @@
 import { Alert, Badge, Button, Card, Group, Loader, Stack, Text, Title } from '@mantine/core';
 import { IconBrandGoogle, IconCloud, IconLogout, IconPlugConnected } from '@tabler/icons-react';
-import { useEffect, useState } from 'react';
+import { type ReactNode, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { PageHeader } from '@/common/components/PageHeader';
 import { QueryState } from '@/common/components/QueryState';
@@ -50,6 +50,36 @@ export default function CloudAccountPage() {
   );
 }
 
+type CardTitleProps = { icon: ReactNode; title: string; on: boolean; onLabel: string; offLabel: string; testId: string };
+
+function CardTitle({ icon, title, on, onLabel, offLabel, testId }: CardTitleProps) {
+  return (
+    <Group gap="xs" mb="sm">
+      {icon}
+      <Title order={4}>{title}</Title>
+      {on ? (
+        <Badge color="green" data-testid={testId}>{onLabel}</Badge>
+      ) : (
+        <Badge color="gray">{offLabel}</Badge>
+      )}
+    </Group>
+  );
+}
+
+// Something is being finished in the browser; the state is being asked for meanwhile.
+function WaitingNote({ text, onStop, testId }: { text: string; onStop: () => void; testId: string }) {
+  const { t } = useTranslation('cloud');
+  return (
+    <Group gap="sm" data-testid={testId}>
+      <Loader size="sm" />
+      <Text>{text}</Text>
+      <Button variant="subtle" size="xs" onClick={onStop}>
+        {t('stopWaiting')}
+      </Button>
+    </Group>
+  );
+}
+
 function AccountCard({ status, waiting, onWait }: { status: CloudStatus; waiting: boolean; onWait: (w: Waiting) => void }) {
   const { t } = useTranslation('cloud');
   const start = useStartGoogleSignIn();
@@ -63,15 +93,8 @@ function AccountCard({ status, waiting, onWait }: { status: CloudStatus; waiting
 
   return (
     <Card withBorder padding="lg" data-testid="cloud-account">
-      <Group gap="xs" mb="sm">
-        <IconCloud size={20} />
-        <Title order={4}>{t('account')}</Title>
-        {status.is_signed_in ? (
-          <Badge color="green" data-testid="cloud-signed-in">{t('signedIn')}</Badge>
-        ) : (
-          <Badge color="gray">{t('signedOut')}</Badge>
-        )}
-      </Group>
+      <CardTitle icon={<IconCloud size={20} />} title={t('account')} on={status.is_signed_in}
+        onLabel={t('signedIn')} offLabel={t('signedOut')} testId="cloud-signed-in" />
       {status.is_signed_in ? (
         <Group justify="space-between" align="flex-end">
           <Stack gap={2}>
@@ -94,13 +117,7 @@ function AccountCard({ status, waiting, onWait }: { status: CloudStatus; waiting
           </Button>
         </Group>
       ) : waiting ? (
-        <Group gap="sm" data-testid="cloud-waiting">
-          <Loader size="sm" />
-          <Text>{t('finishInBrowser')}</Text>
-          <Button variant="subtle" size="xs" onClick={() => onWait(null)}>
-            {t('stopWaiting')}
-          </Button>
-        </Group>
+        <WaitingNote text={t('finishInBrowser')} onStop={() => onWait(null)} testId="cloud-waiting" />
       ) : (
         <Stack gap="sm" align="flex-start">
           <Text>{t('signedOutHelp')}</Text>
@@ -134,15 +151,8 @@ function AnafCard({ status, waiting, onWait }: { status: CloudStatus; waiting: b
 
   return (
     <Card withBorder padding="lg" data-testid="cloud-anaf">
-      <Group gap="xs" mb="sm">
-        <IconPlugConnected size={20} />
-        <Title order={4}>{t('anaf')}</Title>
-        {status.anaf_connected ? (
-          <Badge color="green" data-testid="anaf-connected">{t('connected')}</Badge>
-        ) : (
-          <Badge color="gray">{t('notConnected')}</Badge>
-        )}
-      </Group>
+      <CardTitle icon={<IconPlugConnected size={20} />} title={t('anaf')} on={status.anaf_connected}
+        onLabel={t('connected')} offLabel={t('notConnected')} testId="anaf-connected" />
       {status.anaf_connected ? (
         <Stack gap={2}>
           <Text>{t('connectedFor', { cif: status.anaf_cif ?? cif })}</Text>
@@ -161,13 +171,7 @@ function AnafCard({ status, waiting, onWait }: { status: CloudStatus; waiting: b
             </Alert>
           )}
           {waiting ? (
-            <Group gap="sm" data-testid="anaf-waiting">
-              <Loader size="sm" />
-              <Text>{t('finishAnafInBrowser')}</Text>
-              <Button variant="subtle" size="xs" onClick={() => onWait(null)}>
-                {t('stopWaiting')}
-              </Button>
-            </Group>
+            <WaitingNote text={t('finishAnafInBrowser')} onStop={() => onWait(null)} testId="anaf-waiting" />
           ) : (
             <Button onClick={startConnect} loading={connect.isPending} disabled={!cif} data-testid="anaf-connect">
               {t('connectAnaf')}
