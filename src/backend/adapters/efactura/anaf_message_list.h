@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/json.h"
-#include "domain/models/efactura/efactura_message.h"
+#include "domain/models/efactura/message_dto.h"
 
 namespace quorvel {
 
