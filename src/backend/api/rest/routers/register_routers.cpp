@@ -16,7 +16,7 @@ void register_routers(Router& router, AppServices& services) {
     register_clients_router(router, services);
     // dashboard (not built yet)
     register_documents_router(router, services);
-    // efactura (not built yet)
+    register_efactura_router(router, services);
     register_invoices_router(router, services);
     // external_invoices (not built yet)
     register_invoice_series_router(router, services);

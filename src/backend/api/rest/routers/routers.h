@@ -31,6 +31,7 @@ void register_transactions_router(Router& router, AppServices& services);
 void register_reference_data_router(Router& router, AppServices& services);
 void register_exchange_rates_router(Router& router, AppServices& services);
 void register_cloud_auth_router(Router& router, AppServices& services);
+void register_efactura_router(Router& router, AppServices& services);
 void register_openapi_router(Router& router, AppServices& services);
 
 // The OpenAPI description of every route in the table.

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "api/rest/framework/schema.h"
+
+namespace quorvel::http {
+
+// {"messages": [EFacturaMessage]}
+Field efactura_message_list_response();
+// {"last_efactura_sync": date-time or null}
+Field last_sync_response();
+
+}  // namespace quorvel::http
