@@ -6,6 +6,7 @@ import {
   IconFileInvoice,
   IconFiles,
   IconId,
+  IconInbox,
   IconListNumbers,
   IconSettings,
   IconUsers,
@@ -26,6 +27,7 @@ import { ProfileReminder } from '@/features/business-profile/ProfileReminder';
 const MAIN = [
   { to: '/invoices', key: 'invoices', icon: IconFileInvoice },
   { to: '/clients', key: 'clients', icon: IconUsers },
+  { to: '/efactura', key: 'efactura', icon: IconInbox },
   { to: '/bank', key: 'bank', icon: IconBuildingBank },
   { to: '/documents', key: 'documents', icon: IconFiles },
   { to: '/series', key: 'series', icon: IconListNumbers },
