@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "adapters/business_registry/business_registry.h"
+#include "api/rest/dependencies/cloud_auth.h"
 #include "api/rest/dependencies/dependencies.h"
 #include "api/rest/main/api_server.h"
 #include "api/rest/main/http_application.h"
@@ -32,7 +33,8 @@ std::string openapi_text() {
     http::Router router;
     // The registry opens its database on first use only, and describing routes never uses it.
     BusinessRegistry registry(std::filesystem::path(), db::get_manager());
-    http::AppServices services{registry};
+    auto cloud = deps::make_cloud_account();
+    http::AppServices services{registry, *cloud};
     http::register_routers(router, services);
     return http::api_description(router).dump(2) + "\n";
 }
@@ -49,7 +51,8 @@ void DesktopApp::start_server() {
     const BaseConfig& config = deps::get_base_config();
     registry_ = std::make_unique<BusinessRegistry>(config.storage.base_dir, db::get_manager());
     app_ = std::make_unique<http::HttpApplication>(config, http::dev_mode_requested(args));
-    http::AppServices services{*registry_};
+    cloud_ = deps::make_cloud_account();
+    http::AppServices services{*registry_, *cloud_};
     http::register_routers(app_->router(), services);
     app_->on_startup([this] { registry_->run_business_startup(); });
 

@@ -11,6 +11,7 @@ class ApiServer;
 class HttpApplication;
 }  // namespace http
 class BusinessRegistry;
+class CloudAccount;
 
 struct LaunchOptions {
     bool headless = false;  // serve without a window until SIGINT/SIGTERM
@@ -39,6 +40,7 @@ private:
 
     LaunchOptions options_;
     std::unique_ptr<BusinessRegistry> registry_;
+    std::unique_ptr<CloudAccount> cloud_;
     std::unique_ptr<http::HttpApplication> app_;
     std::unique_ptr<http::ApiServer> server_;
 };

@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
   media-types curl ca-certificates fontconfig poppler-utils
   libxml2-utils libsaxonhe-java default-jre-headless
+  libsecret-1-dev  # the credential store (Secret Service)
+  gnome-keyring dbus-daemon  # a Secret Service for the tests, in a private D-Bus session
   python3-reportlab  # the PDF benchmark draws the same invoice with ReportLab for its ratio
   libp11-dev  # client certificates and keys on PKCS#11 tokens (e-Factura's TLS identity)
   p11-kit-modules  # p11-kit's proxy module: every token the system knows, the default module

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "adapters/business_registry/business_registry.h"
+#include "api/rest/dependencies/cloud_auth.h"
 #include "api/rest/routers/routers.h"
 #include "persistence/database/active_database_manager.h"
 #include "support/response_shape.h"
@@ -23,9 +24,10 @@ namespace {
 // The route table the program registers, built here the same way; its registry is never opened.
 const http::Router& program_routes() {
     static quorvel::BusinessRegistry registry(fs::path(), quorvel::db::get_manager());
+    static const auto cloud = quorvel::deps::make_cloud_account();
     static const http::Router router = [] {
         http::Router r;
-        http::AppServices services{registry};
+        http::AppServices services{registry, *cloud};
         http::register_routers(r, services);
         return r;
     }();

@@ -53,6 +53,8 @@ bool send_all(int fd, const std::string& data) {
 const char* reason(int status) {
     switch (status) {
         case 200: return "OK";
+        case 302: return "Found";
+        case 401: return "Unauthorized";
         case 404: return "Not Found";
         case 500: return "Internal Server Error";
         case 503: return "Service Unavailable";
@@ -169,6 +171,7 @@ void StandInServer::handle_connection(int fd) {
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     out += "Content-Type: " + reply.content_type + "\r\n";
     out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
     out += "Connection: close\r\n\r\n";
     out += reply.body;
     send_all(fd, out);

@@ -27,6 +27,7 @@ struct StandInReply {
     int status = 200;
     std::string body;
     std::string content_type = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers;  // more header lines, e.g. Location
 };
 
 // A minimal HTTP/1.1 server on a free loopback port, standing in for an outside service. It

@@ -46,6 +46,17 @@ std::string url_with_query(CURL* handle, const HttpRequest& request) {
 
 }  // namespace
 
+std::string form_body(const std::vector<std::pair<std::string, std::string>>& fields) {
+    global_init_once();
+    std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
+    std::string body;
+    for (const auto& [key, value] : fields) {
+        if (!body.empty()) body += '&';
+        body += escaped(handle.get(), key) + "=" + escaped(handle.get(), value);
+    }
+    return body;
+}
+
 std::string full_url(const HttpRequest& request) {
     global_init_once();
     std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());

@@ -37,6 +37,9 @@ using HttpOutcome = std::variant<HttpReply, HttpFailure>;
 // Performs the request on the calling thread; never throws for network trouble and never retries.
 HttpOutcome perform(const HttpRequest& request);
 
+// Fields as an application/x-www-form-urlencoded body.
+std::string form_body(const std::vector<std::pair<std::string, std::string>>& fields);
+
 // The URL with its query encoded, as it is sent.
 std::string full_url(const HttpRequest& request);
 

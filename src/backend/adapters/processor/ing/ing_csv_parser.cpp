@@ -4,6 +4,7 @@
 
 #include "adapters/processor/csv/csv_statement.h"
 #include "adapters/processor/ing/ing_fields.h"
+#include "adapters/processor/ing/ing_text_columns.h"
 #include "adapters/processor/text/statement_text.h"
 
 namespace quorvel {
@@ -19,15 +20,10 @@ public:
           balance_(header.column("sold intermediar")),
           date_column_(header.column("data procesarii")),
           account_(header.column("numar cont")),
-          currency_(header.column("valuta")),
-          // The export's header really has a trailing blank in this name.
-          type_(header.column("tip tranzactie ")),
-          name_(header.column("nume beneficiar/ordonator")),
-          address_(header.column("adresa beneficiar/ordonator")),
-          iban_(header.column("cont beneficiar/ordonator")),
-          bank_(header.column("banca beneficiar/ordonator")),
-          details_(header.column("detalii tranzactie")),
-          cui_(header.column("CUI Contrapartida")) {}
+          // The export's header really has a trailing blank in "tip tranzactie ".
+          texts_(header, {"valuta", "tip tranzactie ", "nume beneficiar/ordonator", "adresa beneficiar/ordonator",
+                          "cont beneficiar/ordonator", "banca beneficiar/ordonator", "detalii tranzactie",
+                          "CUI Contrapartida"}) {}
 
     // Reads the columns in the order the messages of a bad row depend on: amount, balance, date,
     // then the texts.
@@ -36,25 +32,14 @@ public:
         out.intermediate_balance = ing::parse_balance(row.get_or(balance_, "0"));
         ing::convert_date_into(statement_text::trim(row.get_or(date_column_, "")), date_);
         out.processing_date = std::string_view(date_, 10);
-        out.account_number = text_of(row, account_);
-        out.currency = text_of(row, currency_);
-        out.transaction_type = text_of(row, type_);
-        out.beneficiary_name = text_of(row, name_);
-        out.beneficiary_address = text_of(row, address_);
-        out.beneficiary_account = text_of(row, iban_);
-        out.beneficiary_bank = text_of(row, bank_);
-        out.transaction_details = text_of(row, details_);
-        out.counterpart_cui = text_of(row, cui_);
+        out.account_number = ing::TextColumns::text_of(row, account_);
+        texts_.fill(row, out);
         return true;
     }
 
 private:
-    static std::string_view text_of(const CsvRow& row, const CsvColumn& column) {
-        return statement_text::trim(row.get_or(column, ""));
-    }
-
-    CsvColumn amount_, balance_, date_column_, account_, currency_, type_, name_, address_, iban_, bank_, details_,
-        cui_;
+    CsvColumn amount_, balance_, date_column_, account_;
+    ing::TextColumns texts_;
     char date_[10] = {};
 };
 

@@ -4,6 +4,7 @@
 
 #include "adapters/processor/csv/csv_statement.h"
 #include "adapters/processor/ing/ing_fields.h"
+#include "adapters/processor/ing/ing_text_columns.h"
 #include "adapters/processor/text/statement_text.h"
 #include "common/log.h"
 
@@ -22,14 +23,8 @@ public:
           book_date_(header.column("book date")),
           amount_(header.column("amount")),
           balance_(header.column("balance after transaction")),
-          currency_(header.column("currency")),
-          type_(header.column("transaction type")),
-          name_(header.column("counterparty's name")),
-          address_(header.column("counterparty's address")),
-          iban_(header.column("counterparty's account")),
-          bank_(header.column("counterparty's bank")),
-          details_(header.column("transaction details")),
-          cui_(header.column("CUI Counterparty")) {}
+          texts_(header, {"currency", "transaction type", "counterparty's name", "counterparty's address",
+                          "counterparty's account", "counterparty's bank", "transaction details", "CUI Counterparty"}) {}
 
     // Reads the columns in the order the messages of a bad row depend on.
     bool operator()(const CsvRow& row, StatementFieldsView& out) {
@@ -46,24 +41,17 @@ public:
         ing::convert_date_into(book_date, date_);
         out.processing_date = std::string_view(date_, 10);
         out.account_number = account;
-        out.currency = text_of(row, currency_);
-        out.transaction_type = text_of(row, type_);
-        out.beneficiary_name = text_of(row, name_);
-        out.beneficiary_address = text_of(row, address_);
-        out.beneficiary_account = text_of(row, iban_);
-        out.beneficiary_bank = text_of(row, bank_);
-        out.transaction_details = text_of(row, details_);
-        out.counterpart_cui = text_of(row, cui_);
+        texts_.fill(row, out);
         return true;
     }
 
 private:
     static std::string_view text_of(const CsvRow& row, const CsvColumn& column) {
-        return statement_text::trim(row.get_or(column, ""));
+        return ing::TextColumns::text_of(row, column);
     }
 
-    CsvColumn account_, initial_, end_, book_date_, amount_, balance_, currency_, type_, name_, address_, iban_,
-        bank_, details_, cui_;
+    CsvColumn account_, initial_, end_, book_date_, amount_, balance_;
+    ing::TextColumns texts_;
     char date_[10] = {};
 };
 

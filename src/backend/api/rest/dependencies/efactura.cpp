@@ -1,8 +1,17 @@
 #include "api/rest/dependencies/efactura.h"
 
 #include "adapters/certificate_transport/pkcs11_certificate_provider.h"
+#include "persistence/repositories/business_settings/business_settings_repository.h"
+#include "persistence/repositories/efactura/efactura_message_repository.h"
+#include "persistence/repositories/known_businesses/known_business_repository.h"
 
 namespace quorvel::deps {
+
+ListEFacturaMessagesQueryHandler get_list_efactura_messages_query_handler(db::Session& s) {
+    return ListEFacturaMessagesQueryHandler(std::make_unique<EFacturaMessageRepository>(s),
+                                            std::make_unique<BusinessSettingsRepository>(s),
+                                            std::make_unique<KnownBusinessRepository>(s));
+}
 
 ListCertificateIdentitiesQueryHandler get_list_certificate_identities_query_handler() {
     return ListCertificateIdentitiesQueryHandler(std::make_unique<Pkcs11CertificateProvider>());

@@ -7,7 +7,8 @@ void register_routers(Router& router, AppServices& services) {
     // backup (not built yet)
     register_businesses_router(router, services);
     register_app_settings_router(router, services);
-    // archive, auth (not built yet)
+    // archive (not built yet)
+    register_cloud_auth_router(router, services);
     register_bank_accounts_router(router, services);
     register_business_settings_router(router, services);
     register_client_contracts_router(router, services);

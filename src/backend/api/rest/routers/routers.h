@@ -4,6 +4,7 @@
 
 namespace quorvel {
 class BusinessRegistry;
+class CloudAccount;
 }
 
 namespace quorvel::http {
@@ -11,6 +12,7 @@ namespace quorvel::http {
 // What routers need beyond the request: the process's long-lived services.
 struct AppServices {
     BusinessRegistry& registry;
+    CloudAccount& cloud;
 };
 
 // One function a feature router; each registers its endpoints under its prefix.
@@ -29,6 +31,8 @@ void register_statement_imports_router(Router& router, AppServices& services);
 void register_transactions_router(Router& router, AppServices& services);
 void register_reference_data_router(Router& router, AppServices& services);
 void register_exchange_rates_router(Router& router, AppServices& services);
+void register_cloud_auth_router(Router& router, AppServices& services);
+void register_efactura_router(Router& router, AppServices& services);
 void register_openapi_router(Router& router, AppServices& services);
 
 // The OpenAPI description of every route in the table.

@@ -2,6 +2,19 @@
 
 namespace quorvel::http {
 
+Field efactura_message_list_response() {
+    const Field counterpart = Field::object(
+        "counterpart", Schema{Field::string("name"), Field::string("cui"), Field::string("reg_com").allow_null(),
+                              Field::string("euid").allow_null()});
+    const Field message = Field::object(
+        "", Schema{Field::string("request_id"), Field::string("message_id"), Field::string("creation_date"),
+                   counterpart, Field::string("message_type"), Field::string("status"), Field::string("fetched_at"),
+                   Field::string("processed_at").allow_null(), Field::string("error_message").allow_null()});
+    return Field::object("", Schema{Field::array("messages", message)});
+}
+
+Field last_sync_response() { return Field::object("", Schema{Field::string("last_efactura_sync").allow_null()}); }
+
 Field certificate_identity_list_response() {
     return Field::object(
         "", Schema{Field::array("identities", Field::object("", Schema{Field::string("label"),

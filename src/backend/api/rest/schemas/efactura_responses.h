@@ -4,6 +4,10 @@
 
 namespace quorvel::http {
 
+// {"messages": [EFacturaMessage]}
+Field efactura_message_list_response();
+// {"last_efactura_sync": date-time or null}
+Field last_sync_response();
 // {"identities": [{"label", "expires_at"}]}
 Field certificate_identity_list_response();
 

@@ -1,7 +1,7 @@
-import { after, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import { useApp } from './support/harness.mjs';
+import { startStandIn } from './support/stand-in.mjs';
 import { screenshot } from './support/browser.mjs';
 
 // The company register and the BNR rates page, standing in on loopback for the outside services.
@@ -15,8 +15,7 @@ const RATES_PAGE = `<html><body><div class="panel panel-info">
 </div></body></html>`;
 
 const asked = [];
-const standIn = createServer((req, res) => {
-  const url = new URL(req.url, 'http://127.0.0.1');
+const standInUrl = await startStandIn((req, res, url) => {
   asked.push(url.pathname);
   const single = /^\/business\/(\d+)$/.exec(url.pathname);
   if (single) {
@@ -31,9 +30,6 @@ const standIn = createServer((req, res) => {
     res.end();
   }
 });
-await new Promise((resolve) => standIn.listen(0, '127.0.0.1', resolve));
-const standInUrl = `http://127.0.0.1:${standIn.address().port}`;
-after(() => new Promise((resolve) => standIn.close(resolve)));
 
 const app = useApp({
   env: { QUORVEL_CLOUD_API_URL: standInUrl, QUORVEL_EXCHANGE_RATES_URL: `${standInUrl}/curs` },

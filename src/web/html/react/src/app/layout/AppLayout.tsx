@@ -2,9 +2,11 @@ import { Alert, AppShell, Burger, Group, NavLink, ScrollArea, Text, Title } from
 import { useDisclosure } from '@mantine/hooks';
 import {
   IconBuildingBank,
+  IconCloud,
   IconFileInvoice,
   IconFiles,
   IconId,
+  IconInbox,
   IconListNumbers,
   IconSettings,
   IconUsers,
@@ -25,6 +27,7 @@ import { ProfileReminder } from '@/features/business-profile/ProfileReminder';
 const MAIN = [
   { to: '/invoices', key: 'invoices', icon: IconFileInvoice },
   { to: '/clients', key: 'clients', icon: IconUsers },
+  { to: '/efactura', key: 'efactura', icon: IconInbox },
   { to: '/bank', key: 'bank', icon: IconBuildingBank },
   { to: '/documents', key: 'documents', icon: IconFiles },
   { to: '/series', key: 'series', icon: IconListNumbers },
@@ -32,6 +35,7 @@ const MAIN = [
 const SETTINGS = [
   { to: '/settings/profile', key: 'profile', icon: IconId },
   { to: '/settings/bank-accounts', key: 'bankAccounts', icon: IconCreditCard },
+  { to: '/settings/cloud', key: 'cloud', icon: IconCloud },
   { to: '/settings/general', key: 'settings', icon: IconWorld },
 ];
 

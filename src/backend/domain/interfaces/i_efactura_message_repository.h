@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/models/efactura/efactura_message.h"
+
+namespace quorvel {
+
+// The stored e-Factura messages. Lists are newest creation date first.
+class IEFacturaMessageRepository {
+public:
+    virtual ~IEFacturaMessageRepository() = default;
+    virtual std::optional<EFacturaMessage> get_by_id(const std::string& request_id) = 0;
+    virtual std::vector<EFacturaMessage> list_by_status(MessageStatus status, int limit = 100) = 0;
+    virtual std::vector<EFacturaMessage> list_all(int limit = 100, int offset = 0) = 0;
+    // Inserts; a known request id updates only the state, the parsed fields and fetched_at.
+    // Commits.
+    virtual EFacturaMessage upsert(const EFacturaMessage& message) = 0;
+    // Saves the state and the parsed fields of a stored message; commits. Throws an invalid-value
+    // error when there is no such message.
+    virtual EFacturaMessage update(const EFacturaMessage& message) = 0;
+    virtual bool exists(const std::string& request_id) = 0;
+    // Messages missing any of the hash, total, currency or invoice number.
+    virtual std::vector<EFacturaMessage> list_with_missing_data(int limit = 100) = 0;
+    virtual std::optional<EFacturaMessage> get_by_invoice_number(const std::string& invoice_number) = 0;
+    virtual void add_tag(const std::string& message_id, const std::string& tag_name) = 0;
+    virtual void remove_tag(const std::string& message_id, const std::string& tag_name) = 0;
+};
+
+}  // namespace quorvel
