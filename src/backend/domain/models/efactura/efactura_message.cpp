@@ -1,7 +1,8 @@
 #include "domain/models/efactura/efactura_message.h"
 
 #include <chrono>
-#include <ctime>
+
+#include "common/clock.h"
 
 namespace quorvel {
 
@@ -24,20 +25,8 @@ std::optional<MessageStatus> message_status_from(const std::string& value) {
 }
 
 LocalDateTime utc_now() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t secs = system_clock::to_time_t(now);
-    std::tm tm{};
-    gmtime_r(&secs, &tm);
-    LocalDateTime out;
-    out.year = tm.tm_year + 1900;
-    out.month = tm.tm_mon + 1;
-    out.day = tm.tm_mday;
-    out.hour = tm.tm_hour;
-    out.minute = tm.tm_min;
-    out.second = tm.tm_sec;
-    out.microsecond = static_cast<int>(duration_cast<microseconds>(now.time_since_epoch()).count() % 1'000'000);
-    return out;
+    const OffsetDateTime utc = OffsetDateTime::from_utc(std::chrono::system_clock::now());
+    return {utc.year, utc.month, utc.day, utc.hour, utc.minute, utc.second, utc.microsecond};
 }
 
 void EFacturaMessage::mark_as_downloaded() {
