@@ -45,6 +45,19 @@ const char* default_pkcs11_module() {
 #endif
 }
 
+// A finite, non-negative factor; anything else keeps the default.
+double env_scale(const char* name, double fallback) {
+    const std::string text = env_or(name, "");
+    if (text.empty()) return fallback;
+    try {
+        size_t used = 0;
+        const double value = std::stod(text, &used);
+        return used == text.size() && value >= 0 && value < 1e6 ? value : fallback;
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
 }  // namespace
 
 Settings Settings::from_environment() {
@@ -62,6 +75,7 @@ Settings Settings::from_environment() {
     s.pkcs11_module = env_or("QUORVEL_PKCS11_MODULE", default_pkcs11_module());
     if (const std::string pin = env_or("QUORVEL_PKCS11_PIN", ""); !pin.empty()) s.pkcs11_pin = pin;
     s.ca_file = env_path("QUORVEL_CA_FILE");
+    s.retry_scale = env_scale("QUORVEL_RETRY_SCALE", 1.0);
     s.max_upload_bytes = env_bytes("QUORVEL_MAX_UPLOAD_BYTES", kDefaultMaxUploadBytes);
     s.dev_mode_env = env_or("DEV_MODE", "") == "1";
     return s;

@@ -21,6 +21,8 @@ namespace quorvel {
 //                               proxy, /usr/lib/<multiarch>/p11-kit-proxy.so: every token p11-kit knows)
 //   QUORVEL_PKCS11_PIN          user PIN of the token, for its private key (default none; never printed)
 //   QUORVEL_CA_FILE             extra CA bundle (PEM) trusted beside the system store for e-Factura calls
+//   QUORVEL_RETRY_SCALE         multiplies every retry wait of the e-Factura client (default 1.0; tests
+//                               make it small)
 //   QUORVEL_MAX_UPLOAD_BYTES    largest request body accepted, in bytes (default 536870912, 512 MiB)
 //   DEV_MODE=1                  home page redirects to the front end's development server
 struct Settings {
@@ -37,6 +39,7 @@ struct Settings {
     std::string pkcs11_module;
     std::optional<std::string> pkcs11_pin;
     std::optional<std::filesystem::path> ca_file;
+    double retry_scale = 1.0;
     std::uint64_t max_upload_bytes = kDefaultMaxUploadBytes;
     bool dev_mode_env = false;
 
