@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/commands/efactura/sync_efactura_messages_command.h"
 #include "application/queries/efactura/efactura_message_queries.h"
 #include "application/queries/efactura/list_certificate_identities_query.h"
 #include "persistence/database/session.h"
@@ -8,5 +9,6 @@ namespace quorvel::deps {
 
 ListEFacturaMessagesQueryHandler get_list_efactura_messages_query_handler(db::Session& session);
 ListCertificateIdentitiesQueryHandler get_list_certificate_identities_query_handler();
+SyncEFacturaMessagesCommandHandler get_sync_efactura_messages_command_handler(db::Session& session);
 
 }  // namespace quorvel::deps
