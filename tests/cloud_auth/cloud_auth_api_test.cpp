@@ -401,5 +401,5 @@ TEST_F(CloudSignIn, SignedInTheSynchronisationGoesThroughTheCloudWhateverCertifi
     EXPECT_EQ(status, (std::map<std::string, std::string>{{"301", "downloaded"}, {"302", "new"}}))
         << "a message the cloud does not have waits for the next run";
     EXPECT_EQ(server.get("/api/invoices/FUR-1/file/xml?source=EFACTURA_RECEIVED").body, xml);
-    EXPECT_NE(server.output().find("Message 302 not found on cloud"), std::string::npos);
+    EXPECT_TRUE(server.output_has("Message 302 not found on cloud"));
 }
