@@ -133,7 +133,9 @@ TEST_F(InvoicesApi, WorkedExampleConvertsOnCreateAndNotOnRead) {
                          {"items", json::array()},
                          {"invoice_type", "INVOICE"},
                          {"storno_of_invoice_number", nullptr},
-                         {"bank_account_iban", "RO49AAAA1B31007593840000"}}));
+                         {"bank_account_iban", "RO49AAAA1B31007593840000"},
+                         {"source", "LOCAL_CREATED"},
+                         {"efactura_state", nullptr}}));
     // Key order is part of the answer.
     EXPECT_LT(res.body.find("\"id\""), res.body.find("\"invoice_number\""));
     EXPECT_LT(res.body.find("\"notes\""), res.body.find("\"tags\""));
@@ -160,7 +162,9 @@ TEST_F(InvoicesApi, WorkedExampleConvertsOnCreateAndNotOnRead) {
                                                {"issue_date", "2025-01-15T00:00:00"},
                                                {"total_amount", 5027.16},
                                                {"invoice_currency", "RON"},
-                                               {"invoice_type", "INVOICE"}}})));
+                                               {"invoice_type", "INVOICE"},
+                                               {"source", "LOCAL_CREATED"},
+                                               {"efactura_state", nullptr}}})));
     EXPECT_EQ(counter(s), 2);
     EXPECT_EQ(server()
                   .get("/api/invoice-series/" + std::to_string(s) + "/next-invoice-number")

@@ -95,6 +95,12 @@ TEST_F(UploadToEFactura, AnAcceptedUploadSendsTheGeneratedXmlAndIsFollowedUntilA
     EXPECT_EQ(status(id).json_body()["state"], "ok");
     EXPECT_EQ(requests_to(kStatusPath), 2);
     EXPECT_EQ(invoice_state(id).first, "EFACTURA_SENT");
+    const json detail = server->get("/api/invoices-db/" + std::to_string(id)).json_body();
+    EXPECT_EQ(detail["source"], "EFACTURA_SENT");
+    EXPECT_EQ(detail["efactura_state"], "ok");
+    const json listed = server->get("/api/invoices-db?client_id=" + std::to_string(invoices->romanian_client)).json_body();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["efactura_state"], "ok");
 }
 
 TEST_F(UploadToEFactura, ARejectedInvoiceGetsItsReasonsAndCanBeCorrectedAndSentAgain) {

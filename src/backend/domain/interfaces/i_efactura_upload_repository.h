@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     // The invoice's most recent attempt.
     virtual std::optional<EFacturaUpload> latest_for_invoice(long long invoice_id) = 0;
     virtual std::vector<EFacturaUpload> list_in_progress() = 0;
+    // invoice id -> the state of its most recent attempt, for the invoices that have one.
+    virtual std::map<long long, std::string> latest_states(const std::vector<long long>& invoice_ids) = 0;
 };
 
 }  // namespace quorvel

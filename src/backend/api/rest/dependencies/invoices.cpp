@@ -2,6 +2,7 @@
 
 #include "api/rest/dependencies/documents.h"
 #include "persistence/repositories/clients/client_repository.h"
+#include "persistence/repositories/efactura/efactura_upload_repository.h"
 #include "persistence/repositories/invoice_series/invoice_series_repository.h"
 #include "persistence/repositories/invoices/invoice_repository.h"
 
@@ -35,11 +36,12 @@ DeleteInvoiceCommandHandler get_delete_invoice_command_handler(db::Session& sess
 }
 
 GetInvoiceQueryHandler get_get_invoice_query_handler(db::Session& session) {
-    return GetInvoiceQueryHandler(get_invoice_repository(session));
+    return GetInvoiceQueryHandler(get_invoice_repository(session), std::make_unique<EFacturaUploadRepository>(session));
 }
 
 GetClientInvoicesQueryHandler get_get_client_invoices_query_handler(db::Session& session) {
-    return GetClientInvoicesQueryHandler(get_invoice_repository(session));
+    return GetClientInvoicesQueryHandler(get_invoice_repository(session),
+                                         std::make_unique<EFacturaUploadRepository>(session));
 }
 
 }  // namespace quorvel::deps

@@ -31,6 +31,8 @@ const Schema& invoice_detail_response_schema() {
         Field::string("invoice_type"),
         Field::string("storno_of_invoice_number").allow_null(),
         Field::string("bank_account_iban").allow_null(),
+        Field::string("source"),
+        Field::string("efactura_state").allow_null(),
     };
     return schema;
 }
@@ -52,6 +54,8 @@ Field client_invoice_list_response() {
                                                   Field::number("total_amount"),
                                                   Field::string("invoice_currency"),
                                                   Field::string("invoice_type"),
+                                                  Field::string("source"),
+                                                  Field::string("efactura_state").allow_null(),
                                               }));
 }
 

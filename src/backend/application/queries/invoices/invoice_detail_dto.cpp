@@ -21,6 +21,7 @@ InvoiceDetailDTO common(const Invoice& inv) {
     d.invoice_type = inv.invoice_type;
     d.storno_of_invoice_number = inv.storno_of_invoice_number;
     d.bank_account_iban = inv.bank_account_iban;
+    d.source = inv.source;
     return d;
 }
 
@@ -86,7 +87,9 @@ json InvoiceDetailDTO::to_dict() const {
             {"items", item_list},
             {"invoice_type", std::string(to_string(invoice_type))},
             {"storno_of_invoice_number", optional_text(storno_of_invoice_number)},
-            {"bank_account_iban", optional_text(bank_account_iban)}};
+            {"bank_account_iban", optional_text(bank_account_iban)},
+            {"source", std::string(to_string(source))},
+            {"efactura_state", optional_text(efactura_state)}};
 }
 
 }  // namespace quorvel

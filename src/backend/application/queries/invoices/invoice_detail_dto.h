@@ -41,6 +41,8 @@ struct InvoiceDetailDTO {
     InvoiceType invoice_type = InvoiceType::INVOICE;
     std::optional<std::string> storno_of_invoice_number;
     std::optional<std::string> bank_account_iban;
+    InvoiceSource source = InvoiceSource::LOCAL_CREATED;
+    std::optional<std::string> efactura_state;  // the last upload's, when it was ever sent
 
     // Amounts in the invoice currency, no lines: the answer to a create.
     static InvoiceDetailDTO converted(const Invoice& invoice);

@@ -88,4 +88,16 @@ std::vector<EFacturaUpload> EFacturaUploadRepository::list_in_progress() {
     return out;
 }
 
+std::map<long long, std::string> EFacturaUploadRepository::latest_states(const std::vector<long long>& invoice_ids) {
+    std::map<long long, std::string> out;
+    if (invoice_ids.empty()) return out;
+    // The ids travel as one JSON array, however many there are.
+    auto stmt = session_.prepare(
+        "SELECT u.invoice_id, u.state FROM efactura_uploads u WHERE u.id IN (SELECT MAX(id) FROM efactura_uploads "
+        "WHERE invoice_id IN (SELECT value FROM json_each(?)) GROUP BY invoice_id)");
+    stmt.bind(1, json(invoice_ids).dump());
+    while (stmt.step()) out[stmt.get_int(0)] = stmt.get_text(1);
+    return out;
+}
+
 }  // namespace quorvel

@@ -13,6 +13,7 @@ public:
     void update(const EFacturaUpload& upload) override;
     std::optional<EFacturaUpload> latest_for_invoice(long long invoice_id) override;
     std::vector<EFacturaUpload> list_in_progress() override;
+    std::map<long long, std::string> latest_states(const std::vector<long long>& invoice_ids) override;
 
 private:
     std::vector<EFacturaUpload> select(const std::string& where_and_order, long long value);

@@ -4643,6 +4643,7 @@ export interface operations {
                             client_id: number;
                             client_name: string;
                             due_date: string | null;
+                            efactura_state: string | null;
                             exchange_rate: number;
                             id: number;
                             invoice_currency: string;
@@ -4660,6 +4661,7 @@ export interface operations {
                                 vat_rate: number;
                             }[];
                             notes: string;
+                            source: string;
                             storno_of_invoice_number: string | null;
                             subtotal: number;
                             tags: string[];
@@ -4735,11 +4737,13 @@ export interface operations {
                 };
                 content: {
                     "application/json": {
+                        efactura_state: string | null;
                         id: number;
                         invoice_currency: string;
                         invoice_number: string;
                         invoice_type: string;
                         issue_date: string | null;
+                        source: string;
                         total_amount: number;
                     }[];
                 };
@@ -4796,6 +4800,7 @@ export interface operations {
                         client_id: number;
                         client_name: string;
                         due_date: string | null;
+                        efactura_state: string | null;
                         exchange_rate: number;
                         id: number;
                         invoice_currency: string;
@@ -4813,6 +4818,7 @@ export interface operations {
                             vat_rate: number;
                         }[];
                         notes: string;
+                        source: string;
                         storno_of_invoice_number: string | null;
                         subtotal: number;
                         tags: string[];
