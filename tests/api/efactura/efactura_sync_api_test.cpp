@@ -197,6 +197,18 @@ TEST_F(EFacturaSync, FailuresBeforeTheListEndTheRunAndWriteNothing) {
     EXPECT_TRUE(stored_messages().empty());
 }
 
+TEST_F(EFacturaSync, TheEnvironmentSettingChoosesANAFsSystemAndRefusesATypo) {
+    start(true, "RO12345678", {{"QUORVEL_ANAF_ENVIRONMENT", "test"}});
+    EXPECT_EQ(sync().status, 500) << "the stand-in only knows production";
+    ASSERT_FALSE(anaf.requests().empty());
+    EXPECT_EQ(anaf.requests()[0].http.path, "/test/FCTEL/rest/listaMesajeFactura");
+
+    start(true, "RO12345678", {{"QUORVEL_ANAF_ENVIRONMENT", "tset"}});
+    auto res = sync();
+    EXPECT_EQ(res.status, 500);
+    EXPECT_EQ(res.json_body()["detail"], "Sync failed: QUORVEL_ANAF_ENVIRONMENT must be 'prod' or 'test', not 'tset'");
+}
+
 TEST_F(EFacturaSync, BusinessWithoutFiscalCodeOrTokenWithoutPinFails) {
     start(true, "RO");
     auto res = sync();
