@@ -47,6 +47,7 @@ void register_efactura_router(Router& router, AppServices& services) {
                 throw std::runtime_error(std::string("Sync failed: ") + e.what());
             }
         }, {.body = Schema{Field::string("cert_label").optional(), Field::integer("days").optional(40).between(1, 60)},
+            .body_required = false,
             .response = sync_result_response()});
 }
 

@@ -25,7 +25,7 @@ void register_invoice_efactura_routes(Router& router, AppServices& services) {
             UploadInvoiceToEFacturaCommand c{ctx.path_int("invoice_id"), optional_text(ctx.body()["cert_label"]),
                                              cloud.get_valid_firebase_token()};
             return deps::get_upload_invoice_to_efactura_command_handler(ctx.session()).handle(c).to_response();
-        }, {.body = Schema{Field::string("cert_label").optional()}, .errors = errors,
+        }, {.body = Schema{Field::string("cert_label").optional()}, .body_required = false, .errors = errors,
             .response = efactura_upload_response()})
         .get("/{invoice_id:int}/efactura-status", [&cloud = services.cloud](RequestContext& ctx) {
             CheckEFacturaUploadStatusCommand c{ctx.path_int("invoice_id"), optional_text(ctx.query()["cert_label"]),
