@@ -1,6 +1,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after } from 'node:test';
 import { useApp } from './support/harness.mjs';
 import { startStandIn } from './support/stand-in.mjs';
 import { repoRoot } from './support/program.mjs';
@@ -83,9 +87,43 @@ const app = useApp({
   },
 });
 
+// A SoftHSM2 token holding two client certificates (each with its key), issued by a test CA.
+const SOFTHSM = '/usr/lib/softhsm/libsofthsm2.so';
+const PIN = 'e2e-pin-4711';
+function makeToken(subjects) {
+  const dir = mkdtempSync(join(tmpdir(), 'quorvel-e2e-token-'));
+  after(() => rmSync(dir, { recursive: true, force: true }));
+  mkdirSync(join(dir, 'tokens'));
+  const conf = join(dir, 'softhsm2.conf');
+  writeFileSync(conf, `directories.tokendir = ${dir}/tokens\nobjectstore.backend = file\nlog.level = ERROR\n`);
+  const run = (cmd, ...args) => execFileSync(cmd, args, { cwd: dir, env: { ...process.env, SOFTHSM2_CONF: conf }, stdio: 'pipe' });
+  run('softhsm2-util', '--init-token', '--free', '--label', 'e2e', '--so-pin', 'e2e-so-pin', '--pin', PIN);
+  run('openssl', 'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', 'ca.key', '-out', 'ca.crt',
+    '-subj', '/CN=E2E Test CA', '-days', '30');
+  writeFileSync(join(dir, 'client.ext'), 'basicConstraints=CA:FALSE\nextendedKeyUsage=clientAuth\n');
+  subjects.forEach((subject, i) => {
+    const name = `client${i}`;
+    run('openssl', 'req', '-new', '-newkey', 'rsa:2048', '-nodes', '-keyout', `${name}.key`, '-out', `${name}.csr`, '-subj', subject);
+    run('openssl', 'x509', '-req', '-in', `${name}.csr`, '-CA', 'ca.crt', '-CAkey', 'ca.key', '-set_serial', String(100 + i),
+      '-days', '30', '-extfile', 'client.ext', '-outform', 'DER', '-out', `${name}.der`);
+    for (const [file, type] of [[`${name}.key`, 'privkey'], [`${name}.der`, 'cert']])
+      run('pkcs11-tool', '--module', SOFTHSM, '--token-label', 'e2e', '--login', '--pin', PIN, '--write-object', file,
+        '--type', type, '--id', `0${i + 1}`, '--label', name);
+  });
+  return { SOFTHSM2_CONF: conf, QUORVEL_PKCS11_MODULE: SOFTHSM, QUORVEL_PKCS11_PIN: PIN };
+}
+
+// A second program, never signed in, whose e-Factura calls go with a certificate from the token
+// to an ANAF address where nothing listens.
+const certApp = useApp({
+  env: {
+    ...makeToken(['/CN=Ana Pop/O=Firma Mea SRL', '/CN=Ion Pop/O=Firma Mea SRL']),
+    QUORVEL_ANAF_BASE_URL: 'https://127.0.0.1:9',
+  },
+});
+
 // A business that can issue e-Factura invoices and one invoice to a Romanian client.
-async function setUp() {
-  const api = app.program.api;
+async function setUp(api = app.program.api) {
   await api('PUT', '/api/business-settings', {
     company_name: 'Firma Mea SRL', address: 'Str. Memorandumului 28', country: 'Romania', county: 'Cluj',
     city: 'Cluj-Napoca', reg_number: 'RO12345678', tax_id: 'J12/345/2020', vat_code: 'RO12345678',
@@ -203,4 +241,32 @@ test('signed out and with no certificate on the token, sending waits for one (in
   await page.getByTestId('efactura-state').filter({ hasText: 'Accepted' }).waitFor();
   await screenshot(page, 'invoice-efactura-english');
   app.assertClean();
+});
+
+test('without the cloud a certificate is chosen, kept for the business, and a failed upload is explained', async () => {
+  const { invoiceId } = await setUp(certApp.program.api);
+  const page = await certApp.open();
+  await page.goto(`${certApp.program.url}/#/invoices/${invoiceId}`);
+  const picker = page.getByTestId('efactura-certificate');
+  await picker.waitFor();
+  const send = page.getByTestId('efactura-send');
+  assert.equal(await send.isDisabled(), true, 'two certificates: the user chooses');
+  await picker.click();
+  const options = page.getByRole('option');
+  await options.first().waitFor();
+  const names = await options.allInnerTexts();
+  assert.equal(names.length, 2);
+  const second = names[1];
+  await options.nth(1).click();
+  await screenshot(page, 'invoice-efactura-certificate');
+
+  // The choice outlives a reload of the window.
+  await page.reload();
+  await page.waitForFunction((text) => document.querySelector('[data-testid="efactura-certificate"]')?.value === text, second);
+  await send.click();
+  await page.getByText('Factura nu a fost trimisă în e-Factura').waitFor();
+  await page.getByText(/^e-Factura upload failed: /).waitFor();
+  assert.equal(await page.getByTestId('efactura-state').count(), 0, 'nothing reached ANAF, nothing is recorded');
+  await screenshot(page, 'invoice-efactura-upload-failed');
+  certApp.assertClean();
 });
