@@ -1,7 +1,9 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { api, data, fetchBlob } from '@/api/client';
 import { ApiError } from '@/api/errors';
+import { notifyError } from '@/common/helpers/notify';
 import { seriesKeys } from '@/features/invoice-series/hooks';
+import i18n from '@/i18n';
 import type { createBody, updateBody } from './invoiceForm';
 
 export type FileFormat = 'pdf' | 'xml';
@@ -12,6 +14,12 @@ export const invoiceKeys = {
   detail: (id: number) => ['invoices', 'detail', id] as const,
   files: ['invoices', 'file'] as const,
   file: (number: string, format: FileFormat) => ['invoices', 'file', number, format] as const,
+};
+
+// Kept apart from `invoiceKeys.all`: refreshing the invoices must not ask ANAF again.
+export const efacturaUploadKeys = {
+  identities: ['invoice-efactura', 'identities'] as const,
+  status: (id: number) => ['invoice-efactura', 'status', id] as const,
 };
 
 // Invoice numbers are free text ("FC/2026 01"): each goes into the path as one segment.
@@ -127,5 +135,65 @@ export function useDownloadInvoiceFile() {
       link.remove();
       setTimeout(() => URL.revokeObjectURL(url), 60_000);
     },
+  });
+}
+
+// The certificates on the token, for sending without the cloud account.
+export function useCertificateIdentities(enabled: boolean) {
+  return useQuery({
+    queryKey: efacturaUploadKeys.identities,
+    enabled,
+    queryFn: () => data(api.GET('/api/efactura/identities')),
+  });
+}
+
+// The last upload's state as stored. Only asked for an upload ANAF is done with: for one still
+// being processed this endpoint asks ANAF, which only the user's "check now" should do.
+export function useEFacturaStatus(id: number, done: boolean) {
+  return useQuery({
+    queryKey: efacturaUploadKeys.status(id),
+    enabled: done,
+    queryFn: () =>
+      data(api.GET('/api/invoices-db/{invoice_id}/efactura-status', { params: { path: { invoice_id: id } } })),
+  });
+}
+
+// Sends the invoice; signed in to the cloud, the certificate is not needed (and ignored).
+export function useUploadToEFactura() {
+  const qc = useQueryClient();
+  return useMutation({
+    mutationFn: ({ id, certLabel }: { id: number; certLabel: string | null }) =>
+      data(
+        api.POST('/api/invoices-db/{invoice_id}/upload-to-efactura', {
+          params: { path: { invoice_id: id } },
+          body: certLabel ? { cert_label: certLabel } : {},
+        }),
+      ),
+    // A refused upload is recorded too, so the state changes either way (and the XML was generated).
+    onSettled: (_result, _error, { id }) => {
+      qc.removeQueries({ queryKey: efacturaUploadKeys.status(id) });
+      return qc.invalidateQueries({ queryKey: invoiceKeys.all });
+    },
+    onError: (error) => notifyError(error, i18n.t('invoices:efactura.sendFailed')),
+    meta: { silent: true },
+  });
+}
+
+// Asks ANAF about the last upload now; a rejection opens the invoice for editing again.
+export function useCheckEFacturaStatus() {
+  const qc = useQueryClient();
+  return useMutation({
+    mutationFn: ({ id, certLabel }: { id: number; certLabel: string | null }) =>
+      data(
+        api.GET('/api/invoices-db/{invoice_id}/efactura-status', {
+          params: { path: { invoice_id: id }, query: certLabel ? { cert_label: certLabel } : {} },
+        }),
+      ),
+    onSuccess: (status, { id }) => {
+      qc.setQueryData(efacturaUploadKeys.status(id), status);
+      return qc.invalidateQueries({ queryKey: invoiceKeys.all });
+    },
+    onError: (error) => notifyError(error, i18n.t('invoices:efactura.checkFailed')),
+    meta: { silent: true },
   });
 }

@@ -6,10 +6,11 @@ import { Link } from 'react-router-dom';
 import { formatDate, formatMoney } from '@/common/helpers/format';
 import type { ClientInvoice } from '../types';
 import classes from './ClientInvoiceList.module.css';
+import { EFacturaStateBadge } from './EFacturaStateBadge';
 import { InvoiceTypeBadge } from './InvoiceTypeBadge';
 
 const ROW = 44;
-const COLUMNS = 'minmax(160px, 2fr) minmax(110px, 1fr) minmax(110px, 1fr) minmax(160px, 1.2fr)';
+const COLUMNS = 'minmax(160px, 2fr) minmax(110px, 1fr) minmax(110px, 1fr) minmax(110px, 1fr) minmax(160px, 1.2fr)';
 
 // A client's invoices, possibly thousands: only the visible rows are drawn.
 export function ClientInvoiceList({ invoices }: { invoices: ClientInvoice[] }) {
@@ -33,6 +34,7 @@ export function ClientInvoiceList({ invoices }: { invoices: ClientInvoice[] }) {
         <Text size="sm" fw={600}>{t('columns.number')}</Text>
         <Text size="sm" fw={600}>{t('columns.date')}</Text>
         <Text size="sm" fw={600}>{t('columns.type')}</Text>
+        <Text size="sm" fw={600}>{t('columns.efactura')}</Text>
         <Text size="sm" fw={600} ta="right">{t('columns.total')}</Text>
       </Box>
       <div
@@ -72,6 +74,7 @@ export function ClientInvoiceList({ invoices }: { invoices: ClientInvoice[] }) {
                 <Group gap={4}>
                   <InvoiceTypeBadge type={inv.invoice_type} />
                 </Group>
+                <Group gap={4}>{inv.efactura_state && <EFacturaStateBadge state={inv.efactura_state} />}</Group>
                 <Text size="sm" ta="right" fw={500}>
                   {formatMoney(inv.total_amount, inv.invoice_currency)}
                 </Text>

@@ -9,6 +9,8 @@ import { QueryState } from '@/common/components/QueryState';
 import { formatDate, formatDecimal, formatMoney } from '@/common/helpers/format';
 import { notifySuccess } from '@/common/helpers/notify';
 import { fractionToPercent } from '../amounts';
+import { EFacturaPanel } from '../components/EFacturaPanel';
+import { EFacturaStateBadge } from '../components/EFacturaStateBadge';
 import { InvoiceFiles } from '../components/InvoiceFiles';
 import { InvoiceTypeBadge } from '../components/InvoiceTypeBadge';
 import { TotalsTable } from '../components/TotalsTable';
@@ -40,6 +42,9 @@ function InvoiceView({ invoice }: { invoice: Invoice }) {
   const remove = useDeleteInvoice();
   const currency = invoice.client_currency;
   const listUrl = `/invoices?client=${invoice.client_id}`;
+  // Only the program's own invoices go to e-Factura, and never a proforma.
+  const sendable =
+    (invoice.source === 'LOCAL_CREATED' || invoice.source === 'EFACTURA_SENT') && invoice.invoice_type !== 'PROFORMA';
 
   const onDelete = async () => {
     if (!(await confirmDelete(invoice.invoice_number, t('view.deleteText', { number: invoice.invoice_number })))) return;
@@ -58,21 +63,25 @@ function InvoiceView({ invoice }: { invoice: Invoice }) {
           <Group gap="sm" component="span">
             <span data-testid="invoice-title">{t('view.title', { number: invoice.invoice_number })}</span>
             <InvoiceTypeBadge type={invoice.invoice_type} />
+            {invoice.efactura_state && <EFacturaStateBadge state={invoice.efactura_state} />}
           </Group>
         }
       >
         <Button component={Link} to={listUrl} variant="default" leftSection={<IconArrowLeft size={16} />}>
           {t('view.backToList')}
         </Button>
-        <Button
-          component={Link}
-          to={`/invoices/${invoice.id}/edit`}
-          variant="light"
-          leftSection={<IconPencil size={16} />}
-          data-testid="invoice-edit"
-        >
-          {t('common:edit')}
-        </Button>
+        {/* What ANAF holds cannot change; a rejection gives the invoice back. */}
+        {invoice.source !== 'EFACTURA_SENT' && (
+          <Button
+            component={Link}
+            to={`/invoices/${invoice.id}/edit`}
+            variant="light"
+            leftSection={<IconPencil size={16} />}
+            data-testid="invoice-edit"
+          >
+            {t('common:edit')}
+          </Button>
+        )}
         <Button
           color="red"
           variant="light"
@@ -135,6 +144,8 @@ function InvoiceView({ invoice }: { invoice: Invoice }) {
             </Stack>
           )}
         </Paper>
+
+        {sendable && <EFacturaPanel invoice={invoice} />}
 
         <div>
           <Title order={4} mb="xs">
