@@ -2,6 +2,7 @@
 
 #include "adapters/certificate_transport/pkcs11_certificate_provider.h"
 #include "persistence/repositories/business_settings/business_settings_repository.h"
+#include "persistence/repositories/documents/document_repository.h"
 #include "persistence/repositories/efactura/efactura_message_repository.h"
 #include "persistence/repositories/known_businesses/known_business_repository.h"
 
@@ -15,6 +16,11 @@ ListEFacturaMessagesQueryHandler get_list_efactura_messages_query_handler(db::Se
 
 ListCertificateIdentitiesQueryHandler get_list_certificate_identities_query_handler() {
     return ListCertificateIdentitiesQueryHandler(std::make_unique<Pkcs11CertificateProvider>());
+}
+
+ListMessageDocumentsQueryHandler get_list_message_documents_query_handler(db::Session& s) {
+    return ListMessageDocumentsQueryHandler(std::make_unique<EFacturaMessageRepository>(s),
+                                            std::make_unique<DocumentRepository>(s));
 }
 
 }  // namespace quorvel::deps

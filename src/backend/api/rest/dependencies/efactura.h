@@ -2,11 +2,13 @@
 
 #include "application/queries/efactura/efactura_message_queries.h"
 #include "application/queries/efactura/list_certificate_identities_query.h"
+#include "application/queries/efactura/list_message_documents_query.h"
 #include "persistence/database/session.h"
 
 namespace quorvel::deps {
 
 ListEFacturaMessagesQueryHandler get_list_efactura_messages_query_handler(db::Session& session);
 ListCertificateIdentitiesQueryHandler get_list_certificate_identities_query_handler();
+ListMessageDocumentsQueryHandler get_list_message_documents_query_handler(db::Session& session);
 
 }  // namespace quorvel::deps
