@@ -241,8 +241,8 @@ TEST_F(InvoiceFilesApi, ServingErrors) {
         {"/api/invoices/F-404/file/pdf", 404, "Invoice file F-404.pdf not found"},
         {"/api/invoices/F-404/file/xml", 404, "Invoice file F-404.xml not found"},
         {"/api/invoices/F-404/file/txt", 400, "Format must be 'html', 'xml', or 'pdf'"},
-        {"/api/invoices/F-404/file/xml?source=EFACTURA_RECEIVED", 501,
-         "Serving e-Factura invoice files is not available yet"},
+        {"/api/invoices/F-404/file/xml?source=EFACTURA_RECEIVED", 404,
+         "eFactura message not found for invoice F-404"},
         {"/api/invoices/F-404/file/xml?source=OTHER", 400,
          "Source must be 'LOCAL_CREATED', 'EFACTURA_RECEIVED' or 'EFACTURA_SENT'"},
     };

@@ -109,19 +109,16 @@ void StandInServer::serve() {
     }
 }
 
-void StandInServer::handle_connection(int fd) {
+bool read_stand_in_request(const std::function<long(char*, size_t)>& receive, StandInRequest& request) {
     std::string data;
     char buf[8192];
     size_t header_end = std::string::npos;
     while (header_end == std::string::npos) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0) return;
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) return;
+        const long n = receive(buf, sizeof buf);
+        if (n <= 0) return false;
         data.append(buf, static_cast<size_t>(n));
         header_end = data.find("\r\n\r\n");
     }
-    StandInRequest request;
     const size_t line_end = data.find("\r\n");
     const std::string line = data.substr(0, line_end);
     const size_t sp1 = line.find(' ');
@@ -157,11 +154,24 @@ void StandInServer::handle_connection(int fd) {
     if (auto it = request.headers.find("content-length"); it != request.headers.end()) {
         const size_t wanted = std::stoul(it->second);
         while (request.body.size() < wanted) {
-            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            const long n = receive(buf, sizeof buf);
             if (n <= 0) break;
             request.body.append(buf, static_cast<size_t>(n));
         }
     }
+    return true;
+}
+
+void StandInServer::handle_connection(int fd) {
+    StandInRequest request;
+    const bool complete = read_stand_in_request(
+        [fd](char* buf, size_t size) -> long {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0) return -1;
+            return ::recv(fd, buf, size, 0);
+        },
+        request);
+    if (!complete) return;
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);

@@ -23,6 +23,10 @@ struct StandInRequest {
     std::vector<std::string> values(const std::string& key) const;
 };
 
+// Reads one request's head and announced body through `receive` (which answers like recv);
+// false when the peer went away before the head was in.
+bool read_stand_in_request(const std::function<long(char*, size_t)>& receive, StandInRequest& request);
+
 struct StandInReply {
     int status = 200;
     std::string body;

@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <stdexcept>
 
 namespace quorvel::testing {
@@ -22,52 +21,10 @@ std::string one_line(const X509_NAME* name) {
     return buf;
 }
 
-std::string lower(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string trim(const std::string& text) {
-    const size_t b = text.find_first_not_of(" \t");
-    const size_t e = text.find_last_not_of(" \t\r");
-    return b == std::string::npos ? "" : text.substr(b, e - b + 1);
-}
-
 // Reads until the headers and the announced body are in; false when the peer went away.
 bool read_request(SSL* ssl, StandInRequest& request) {
-    std::string data;
-    char buf[8192];
-    size_t header_end = std::string::npos;
-    while (header_end == std::string::npos) {
-        const int n = SSL_read(ssl, buf, sizeof buf);
-        if (n <= 0) return false;
-        data.append(buf, static_cast<size_t>(n));
-        header_end = data.find("\r\n\r\n");
-    }
-    const size_t line_end = data.find("\r\n");
-    const std::string line = data.substr(0, line_end);
-    const size_t sp1 = line.find(' ');
-    const size_t sp2 = line.rfind(' ');
-    request.method = line.substr(0, sp1);
-    request.path = line.substr(sp1 + 1, sp2 - sp1 - 1);
-    size_t pos = line_end + 2;
-    while (pos < header_end) {
-        const size_t end = data.find("\r\n", pos);
-        const std::string header = data.substr(pos, end - pos);
-        const size_t colon = header.find(':');
-        if (colon != std::string::npos) request.headers[lower(header.substr(0, colon))] = trim(header.substr(colon + 1));
-        pos = end + 2;
-    }
-    request.body = data.substr(header_end + 4);
-    if (auto it = request.headers.find("content-length"); it != request.headers.end()) {
-        const size_t wanted = std::stoul(it->second);
-        while (request.body.size() < wanted) {
-            const int n = SSL_read(ssl, buf, sizeof buf);
-            if (n <= 0) return false;
-            request.body.append(buf, static_cast<size_t>(n));
-        }
-    }
-    return true;
+    return read_stand_in_request(
+        [ssl](char* buf, size_t size) -> long { return SSL_read(ssl, buf, static_cast<int>(size)); }, request);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "api/transactions/statement_fixture.h"
 
-#include <zip.h>
-
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -99,23 +97,6 @@ std::string mt940(const std::vector<std::vector<std::string>>& rows) {
     std::string out = ":20:STMT1\n:25:RO49BTRL0000000000000001\n:28C:1/1\n:60F:C250301RON1000,00\n";
     for (const auto& r : rows) out += ":61:" + r[0] + r[1] + r[2] + "NTRFNONREF\n:86:" + r[3] + "\n";
     return out + ":62F:C250331RON1000,00\n-\n";
-}
-
-std::string zip_bytes(const std::vector<std::pair<std::string, std::string>>& members) {
-    TempDir dir;
-    const auto path = dir.path() / "a.zip";
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive) throw std::runtime_error("cannot create zip");
-    for (const auto& [name, content] : members) {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-    }
-    if (zip_close(archive) != 0) throw std::runtime_error("cannot write zip");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 namespace {

@@ -10,6 +10,8 @@
 #include "support/temp_dir.h"
 #include "support/test_server.h"
 
+#include "support/zip_fixture.h"
+
 namespace quorvel::testing {
 
 // A running server whose temporary files land in a folder of the test's own, with helpers for
@@ -47,8 +49,6 @@ std::string ing_csv(const std::vector<std::vector<std::string>>& rows);
 std::string revolut_csv(const std::vector<std::vector<std::string>>& rows);
 // An MT940 statement with one line per (yymmdd, D/C, amount with comma, details).
 std::string mt940(const std::vector<std::vector<std::string>>& rows);
-// A ZIP archive holding the given members.
-std::string zip_bytes(const std::vector<std::pair<std::string, std::string>>& members);
 
 // The current local month as YYYY-MM and one of its days as dd.mm.yyyy.
 std::string current_month();

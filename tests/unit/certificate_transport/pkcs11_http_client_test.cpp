@@ -70,7 +70,8 @@ TEST_F(Pkcs11HttpClientTest, PresentsTheTokenIdentityWithItsIntermediate) {
     ASSERT_EQ(requests.size(), 1u);
     const TlsStandInRequest& seen = requests[0];
     EXPECT_EQ(seen.http.method, "POST");
-    EXPECT_EQ(seen.http.path, "/prod/FCTEL/rest/upload?standard=UBL");
+    EXPECT_EQ(seen.http.path, "/prod/FCTEL/rest/upload");
+    EXPECT_EQ(seen.http.values("standard"), std::vector<std::string>{"UBL"});
     EXPECT_EQ(seen.http.headers.at("content-type"), "text/plain");
     EXPECT_EQ(seen.http.headers.at("x-trace"), "t-9");
     EXPECT_EQ(seen.http.body, "<Invoice/>");

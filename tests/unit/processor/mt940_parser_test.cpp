@@ -6,7 +6,7 @@
 #include "adapters/processor/mt940/mt940_parser.h"
 #include "application/errors/errors.h"
 #include "unit/processor/statement_fixture.h"
-#include "unit/processor/zip_fixture.h"
+#include "support/zip_fixture.h"
 
 namespace quorvel {
 namespace {

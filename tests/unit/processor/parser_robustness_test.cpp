@@ -4,7 +4,7 @@
 
 #include "support/statement_parser_exercise.h"
 #include "unit/processor/statement_fixture.h"
-#include "unit/processor/zip_fixture.h"
+#include "support/zip_fixture.h"
 
 namespace quorvel {
 namespace {

@@ -36,6 +36,31 @@ ZipArchive::ZipArchive(const std::filesystem::path& path) {
     }
 }
 
+std::unique_ptr<ZipArchive> ZipArchive::from_bytes(std::string bytes) {
+    std::unique_ptr<ZipArchive> archive(new ZipArchive());
+    archive->bytes_ = std::move(bytes);
+    zip_error_t error;
+    zip_error_init(&error);
+    // The source does not free the buffer: the archive object owns it and outlives the handle.
+    zip_source_t* source = zip_source_buffer_create(archive->bytes_.data(), archive->bytes_.size(), 0, &error);
+    if (!source) {
+        std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throw std::runtime_error(text);
+    }
+    archive->archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive->archive_) {
+        zip_source_free(source);
+        std::string text = zip_error_strerror(&error);
+        const int code = zip_error_code_zip(&error);
+        zip_error_fini(&error);
+        if (code == ZIP_ER_MEMORY) throw std::runtime_error(text);
+        throw NotAZipError(text);
+    }
+    zip_error_fini(&error);
+    return archive;
+}
+
 ZipArchive::~ZipArchive() {
     if (archive_) zip_discard(archive_);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ class ZipArchive {
 public:
     // Throws NotAZipError for a file that is no archive, std::runtime_error when it cannot be read.
     explicit ZipArchive(const std::filesystem::path& path);
+    // An archive held in memory; the archive keeps its own copy of the bytes. NotAZipError when
+    // the bytes are no archive.
+    static std::unique_ptr<ZipArchive> from_bytes(std::string bytes);
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
@@ -39,7 +43,10 @@ public:
                      const std::function<void(std::string_view)>& piece) const;
 
 private:
+    ZipArchive() = default;
+
     zip_t* archive_ = nullptr;
+    std::string bytes_;  // what an in-memory archive reads from
 };
 
 }  // namespace quorvel

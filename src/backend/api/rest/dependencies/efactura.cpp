@@ -1,6 +1,11 @@
 #include "api/rest/dependencies/efactura.h"
 
 #include "adapters/certificate_transport/pkcs11_certificate_provider.h"
+#include "adapters/efactura/efactura_client_factories.h"
+#include "adapters/efactura/zip_archive_reader.h"
+#include "adapters/invoice_parsers/ubl_invoice_xml_reader.h"
+#include "api/rest/dependencies/documents.h"
+#include "persistence/repositories/app_state/app_state_repository.h"
 #include "persistence/repositories/business_settings/business_settings_repository.h"
 #include "persistence/repositories/documents/document_repository.h"
 #include "persistence/repositories/efactura/efactura_message_repository.h"
@@ -21,6 +26,13 @@ ListCertificateIdentitiesQueryHandler get_list_certificate_identities_query_hand
 ListMessageDocumentsQueryHandler get_list_message_documents_query_handler(db::Session& s) {
     return ListMessageDocumentsQueryHandler(std::make_unique<EFacturaMessageRepository>(s),
                                             std::make_unique<DocumentRepository>(s));
+}
+
+SyncEFacturaMessagesCommandHandler get_sync_efactura_messages_command_handler(db::Session& s) {
+    return SyncEFacturaMessagesCommandHandler(
+        std::make_unique<EFacturaMessageRepository>(s), std::make_unique<AppStateRepository>(s),
+        std::make_unique<BusinessSettingsRepository>(s), get_document_store(s), create_certificate_efactura_client,
+        create_cloud_efactura_client, {std::make_unique<ZipArchiveReader>(), std::make_unique<UBLInvoiceXmlReader>()});
 }
 
 }  // namespace quorvel::deps

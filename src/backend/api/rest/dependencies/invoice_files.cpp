@@ -7,6 +7,7 @@
 #include "persistence/repositories/bank_accounts/bank_account_repository.h"
 #include "persistence/repositories/business_settings/business_settings_repository.h"
 #include "persistence/repositories/clients/client_repository.h"
+#include "persistence/repositories/efactura/efactura_message_repository.h"
 #include "persistence/repositories/invoices/invoice_repository.h"
 
 namespace quorvel::deps {
@@ -28,7 +29,7 @@ GetInvoiceFileQueryHandler get_get_invoice_file_query_handler(db::Session& sessi
     const StorageConfig storage = get_storage_config();
     return GetInvoiceFileQueryHandler(get_document_store(session),
                                       std::make_unique<LocalFileStorageRepository>(storage.data_dir),
-                                      storage.data_dir.string());
+                                      storage.data_dir.string(), std::make_unique<EFacturaMessageRepository>(session));
 }
 
 }  // namespace quorvel::deps

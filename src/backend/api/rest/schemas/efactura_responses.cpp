@@ -21,4 +21,10 @@ Field certificate_identity_list_response() {
                                                                         Field::string("expires_at")}))});
 }
 
+Field sync_result_response() {
+    return Field::object("", Schema{Field::integer("total_fetched"), Field::integer("new_messages"),
+                                    Field::integer("updated_messages"), Field::integer("errors"),
+                                    Field::boolean("success")});
+}
+
 }  // namespace quorvel::http

@@ -10,5 +10,7 @@ Field efactura_message_list_response();
 Field last_sync_response();
 // {"identities": [{"label", "expires_at"}]}
 Field certificate_identity_list_response();
+// {"total_fetched", "new_messages", "updated_messages", "errors", "success"}
+Field sync_result_response();
 
 }  // namespace quorvel::http

@@ -2,37 +2,14 @@
 
 #include "application/commands/invoice_files/invoice_file_formats.h"
 #include "application/errors/errors.h"
+#include "application/queries/efactura/efactura_invoice_xml.h"
 #include "common/log.h"
+#include "common/utf8.h"
 #include "domain/services/document_path_builder.h"
 #include "domain/services/invoice_file_naming_service.h"
 
 namespace quorvel {
 namespace {
-
-bool is_valid_utf8(const std::string& text) {
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        size_t extra;
-        unsigned min;
-        unsigned cp;
-        if (c < 0x80) { ++i; continue; }
-        if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; min = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; min = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; min = 0x10000; }
-        else return false;
-        if (i + extra >= n) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(text[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 // Names that could reach outside the old invoice folder are never looked up there.
 bool safe_legacy_name(const std::string& invoice_number) {
@@ -49,16 +26,22 @@ bool safe_legacy_name(const std::string& invoice_number) {
 
 GetInvoiceFileQueryHandler::GetInvoiceFileQueryHandler(DocumentStore store,
                                                        std::unique_ptr<IFileStorageRepository> legacy_files,
-                                                       std::string legacy_root)
-    : store_(std::move(store)), legacy_files_(std::move(legacy_files)), legacy_root_(std::move(legacy_root)) {}
+                                                       std::string legacy_root,
+                                                       std::unique_ptr<IEFacturaMessageRepository> efactura_messages)
+    : store_(std::move(store)),
+      legacy_files_(std::move(legacy_files)),
+      legacy_root_(std::move(legacy_root)),
+      efactura_messages_(std::move(efactura_messages)) {}
 
 InvoiceFileContentDTO GetInvoiceFileQueryHandler::handle(const GetInvoiceFileQuery& q) {
     check_invoice_file_format(q.format);
     if (q.source_type && *q.source_type != "LOCAL_CREATED" && *q.source_type != "EFACTURA_RECEIVED" &&
         *q.source_type != "EFACTURA_SENT")
         throw InvalidValueError("Source must be 'LOCAL_CREATED', 'EFACTURA_RECEIVED' or 'EFACTURA_SENT'");
-    if (q.source_type && *q.source_type != "LOCAL_CREATED" && q.format == "xml")
-        throw HttpError(501, "Serving e-Factura invoice files is not available yet");
+    if (q.source_type && *q.source_type != "LOCAL_CREATED" && q.format == "xml") {
+        auto xml = read_efactura_invoice_xml(*efactura_messages_, store_, q.invoice_number);
+        return {q.invoice_number, q.format, std::move(xml.content), std::move(xml.file_path)};
+    }
 
     const std::string filename = InvoiceFileNamingService::get_filename(q.invoice_number, q.format);
     std::optional<Document> found;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "application/stores/document_store.h"
+#include "domain/interfaces/i_efactura_message_repository.h"
 #include "domain/interfaces/i_file_storage_repository.h"
 
 namespace quorvel {
@@ -24,12 +25,13 @@ struct InvoiceFileContentDTO {
 };
 
 // Serves a generated invoice file from the document store. Files from before businesses had
-// their own directories are found in the old shared location and copied into the store.
+// their own directories are found in the old shared location and copied into the store. The XML of
+// an invoice e-Factura brought is the one its message's archive held.
 class GetInvoiceFileQueryHandler {
 public:
     // `legacy_files` is rooted at the old shared data directory, whose path is `legacy_root`.
     GetInvoiceFileQueryHandler(DocumentStore store, std::unique_ptr<IFileStorageRepository> legacy_files,
-                               std::string legacy_root);
+                               std::string legacy_root, std::unique_ptr<IEFacturaMessageRepository> efactura_messages);
 
     InvoiceFileContentDTO handle(const GetInvoiceFileQuery& q);
 
@@ -37,6 +39,7 @@ private:
     DocumentStore store_;
     std::unique_ptr<IFileStorageRepository> legacy_files_;
     std::string legacy_root_;
+    std::unique_ptr<IEFacturaMessageRepository> efactura_messages_;
 };
 
 }  // namespace quorvel

@@ -528,16 +528,16 @@ export interface paths {
         patch?: never;
         trace?: never;
     };
-    "/api/efactura/messages/{message_id}/documents": {
+    "/api/efactura/sync": {
         parameters: {
             query?: never;
             header?: never;
             path?: never;
             cookie?: never;
         };
-        get: operations["get_api_efactura_messages_message_id_documents"];
+        get?: never;
         put?: never;
-        post?: never;
+        post: operations["post_api_efactura_sync"];
         delete?: never;
         options?: never;
         head?: never;
@@ -4005,16 +4005,23 @@ export interface operations {
             };
         };
     };
-    get_api_efactura_messages_message_id_documents: {
+    post_api_efactura_sync: {
         parameters: {
             query?: never;
             header?: never;
-            path: {
-                message_id: string;
-            };
+            path?: never;
             cookie?: never;
         };
-        requestBody?: never;
+        requestBody: {
+            content: {
+                "application/json": {
+                    /** @default null */
+                    cert_label?: string | null;
+                    /** @default 40 */
+                    days?: number;
+                };
+            };
+        };
         responses: {
             /** @description OK */
             200: {
@@ -4023,20 +4030,25 @@ export interface operations {
                 };
                 content: {
                     "application/json": {
-                        category: string;
-                        created_at: string;
-                        entity_id: string;
-                        file_size: number;
-                        file_type: string;
-                        filename: string;
-                        id: number;
-                        mime_type: string;
-                        updated_at: string;
-                    }[];
+                        errors: number;
+                        new_messages: number;
+                        success: boolean;
+                        total_fetched: number;
+                        updated_messages: number;
+                    };
                 };
             };
             /** @description Not Found */
             404: {
+                headers: {
+                    [name: string]: unknown;
+                };
+                content: {
+                    "application/json": components["schemas"]["ErrorResponse"];
+                };
+            };
+            /** @description Content Too Large */
+            413: {
                 headers: {
                     [name: string]: unknown;
                 };

@@ -3,10 +3,14 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace quorvel::testing {
 
@@ -27,6 +31,17 @@ inline void write_zip(const std::filesystem::path& path,
         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     if (zip_close(archive) != 0) throw std::runtime_error("cannot write zip");
+}
+
+// The same archive as bytes, as a download would bring it.
+inline std::string zip_bytes(const std::vector<std::pair<std::string, std::string>>& members) {
+    TempDir dir;
+    const auto path = dir.path() / "archive.zip";
+    write_zip(path, members);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 }  // namespace quorvel::testing

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// What an e-Factura message keeps from its invoice XML.
+struct InvoiceXmlFacts {
+    std::string invoice_number;
+    double total_amount = 0;  // tax-inclusive
+    std::string currency;
+    std::string xml_hash;  // SHA-256 hex of the exact bytes
+};
+
+class IInvoiceXmlReader {
+public:
+    virtual ~IInvoiceXmlReader() = default;
+    // Throws with a message naming what is missing when the XML is no invoice.
+    virtual InvoiceXmlFacts parse_content(std::string_view xml_content) const = 0;
+};
+
+}  // namespace quorvel
