@@ -47,6 +47,9 @@ const MESSAGES = [
     detalii: `Factura cu id_incarcare=5002 emisa de cif_emitent=11112222 pentru cif_beneficiar=${CIF}` },
 ];
 const ZIPS = Object.fromEntries(MESSAGES.map((m) => [m.id, buildZip(m.id_solicitare, INVOICE)]));
+// A second request under a message id already taken: the one message a run cannot keep.
+const CLASH = { ...MESSAGES[0], id_solicitare: '5009', detalii: MESSAGES[0].detalii.replace('5001', '5009') };
+let listed = MESSAGES;
 
 // One loopback server stands in for the cloud: its login page and token service, the company
 // register, and the e-Factura inbox it relays. The message list waits for `listGate` when set,
@@ -80,7 +83,7 @@ const standInUrl = await startStandIn(async (req, res, url) => {
     json(401, { detail: 'Invalid token' });
   } else if (url.pathname === '/efactura/messages') {
     await listGate;
-    json(200, { mesaje: MESSAGES, serial: 'e2e', cui: CIF, titlu: `Lista Mesaje disponibile din ultimele ${url.searchParams.get('days')} zile` });
+    json(200, { mesaje: listed, serial: 'e2e', cui: CIF, titlu: `Lista Mesaje disponibile din ultimele ${url.searchParams.get('days')} zile` });
   } else if (download && ZIPS[download[1]]) {
     res.writeHead(200, { 'Content-Type': 'application/zip' });
     res.end(ZIPS[download[1]]);
@@ -89,10 +92,29 @@ const standInUrl = await startStandIn(async (req, res, url) => {
   }
 });
 
-// No token is connected: the certificate module sees an empty token folder.
+// The certificate module sees a token folder of its own, empty until a flow connects a token.
+const SOFTHSM = '/usr/lib/softhsm/libsofthsm2.so';
 const tokens = mkdtempSync(join(tmpdir(), 'quorvel-e2e-softhsm-'));
+const softhsmConf = join(tokens, 'softhsm2.conf');
 mkdirSync(join(tokens, 'tokens'));
-writeFileSync(join(tokens, 'softhsm2.conf'), `directories.tokendir = ${join(tokens, 'tokens')}\nobjectstore.backend = file\nlog.level = ERROR\n`);
+writeFileSync(softhsmConf, `directories.tokendir = ${join(tokens, 'tokens')}\nobjectstore.backend = file\nlog.level = ERROR\n`);
+
+// Connects a token holding a client certificate (and its key) for each name.
+function connectToken(names) {
+  const run = (cmd, args) => execFileSync(cmd, args, { env: { ...process.env, SOFTHSM2_CONF: softhsmConf }, stdio: 'pipe' });
+  run('softhsm2-util', ['--init-token', '--free', '--label', 'e2e', '--so-pin', '12345678', '--pin', '123456']);
+  names.forEach((name, i) => {
+    const base = join(tokens, `client${i}`);
+    run('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', `${base}.key`, '-out', `${base}.crt`,
+      '-subj', `/CN=${name}`, '-days', String(30 * (i + 1)), '-addext', 'basicConstraints=CA:FALSE',
+      '-addext', 'extendedKeyUsage=clientAuth']);
+    run('openssl', ['x509', '-in', `${base}.crt`, '-outform', 'der', '-out', `${base}.der`]);
+    for (const [file, type] of [[`${base}.key`, 'privkey'], [`${base}.der`, 'cert']]) {
+      run('pkcs11-tool', ['--module', SOFTHSM, '--token-label', 'e2e', '--login', '--pin', '123456',
+        '--write-object', file, '--type', type, '--id', `0${i + 1}`, '--label', name]);
+    }
+  });
+}
 
 const app = useApp({
   env: {
@@ -103,8 +125,9 @@ const app = useApp({
     BROWSER: `${repoRoot}/tests/support/fake_browser.sh`,
     QUORVEL_TEST_BROWSER_FOLLOW: '1',
     QUORVEL_ANAF_BASE_URL: 'http://127.0.0.1:9',
-    QUORVEL_PKCS11_MODULE: '/usr/lib/softhsm/libsofthsm2.so',
-    SOFTHSM2_CONF: join(tokens, 'softhsm2.conf'),
+    QUORVEL_RETRY_SCALE: '0.001',
+    QUORVEL_PKCS11_MODULE: SOFTHSM,
+    SOFTHSM2_CONF: softhsmConf,
   },
 });
 
@@ -177,17 +200,17 @@ test('signed in to the cloud: a synchronisation fetches the messages, and each m
   assert.equal(await page.getByTestId('efactura-sync-new_messages').textContent(), 'Noi: 2');
   assert.equal(await page.getByTestId('efactura-sync-updated_messages').textContent(), 'Actualizate: 0');
   assert.equal(await page.getByTestId('efactura-sync-errors').textContent(), 'Erori: 0');
-  const listed = asked.find((u) => u.pathname === '/efactura/messages');
-  assert.equal(listed.searchParams.get('cif'), CIF);
-  assert.equal(listed.searchParams.get('days'), '30', 'the days typed are asked for');
+  const listRequest = asked.find((u) => u.pathname === '/efactura/messages');
+  assert.equal(listRequest.searchParams.get('cif'), CIF);
+  assert.equal(listRequest.searchParams.get('days'), '30', 'the days typed are asked for');
 
   // The list and the time of the last synchronisation refresh by themselves.
   await messageRow(page, '3001').waitFor();
   await messageRow(page, '3002').waitFor();
   assert.notEqual(await page.getByTestId('efactura-last-sync').textContent(), lastSync);
   assert.match(await page.getByTestId('efactura-last-sync').textContent(), /^Ultima sincronizare: \d\d\.\d\d\.\d{4} \d\d:\d\d$/);
-  assert.match(await messageRow(page, '3001').innerText(), /23\.09\.2025 18:32[\s\S]*Factură primită[\s\S]*FURNIZOR DE HARTIE SRL[\s\S]*Descărcat/);
-  assert.match(await messageRow(page, '3002').innerText(), /24\.09\.2025 10:05[\s\S]*CIF 11112222[\s\S]*Descărcat/);
+  assert.match(await messageRow(page, '3001').innerText(), /23\.09\.2025 18:32[\s\S]*Factură primită[\s\S]*FURNIZOR DE HARTIE SRL[\s\S]*Descărcat/i);
+  assert.match(await messageRow(page, '3002').innerText(), /24\.09\.2025 10:05[\s\S]*CIF 11112222[\s\S]*Descărcat/i);
   await screenshot(page, 'efactura-synced');
 
   // A message's files: the archive and what it held, the invoice shown readably.
@@ -219,6 +242,19 @@ test('signed in to the cloud: a synchronisation fetches the messages, and each m
   assert.deepEqual(readFileSync(await download.path()), ZIPS['3001']);
   await page.keyboard.press('Escape');
   await drawer.waitFor({ state: 'hidden' });
+
+  // A message the run could not keep turns the outcome into a warning; the rest is kept.
+  listed = [...MESSAGES, CLASH];
+  const synced = await page.getByTestId('efactura-last-sync').textContent();
+  await page.getByTestId('efactura-sync-button').click();
+  await page.locator('[data-testid="efactura-sync-result"][data-warning="true"]').waitFor({ timeout: 30_000 });
+  await page.getByTestId('efactura-sync-result').getByText('Sincronizare încheiată cu erori').waitFor();
+  const counts = await Promise.all(['total_fetched', 'new_messages', 'updated_messages', 'errors']
+    .map((key) => page.getByTestId(`efactura-sync-${key}`).textContent()));
+  assert.deepEqual(counts, ['Total: 3', 'Noi: 0', 'Actualizate: 2', 'Erori: 1']);
+  assert.equal(await page.getByTestId('efactura-last-sync').textContent(), synced, 'a run with errors is not the last good one');
+  await screenshot(page, 'efactura-sync-warning');
+  listed = MESSAGES;
   app.assertClean();
 });
 
@@ -234,5 +270,36 @@ test('not signed in and no token: the picker says so and points to the cloud acc
   await none.getByTestId('efactura-cloud-link').click();
   await page.getByTestId('cloud-sign-in').waitFor();
   assert.match(page.url(), /#\/settings\/cloud$/);
+  app.assertClean();
+});
+
+test('not signed in, with a token: the certificate chosen is remembered and used', async () => {
+  connectToken(['Firma Mea SRL', 'Ion Popescu']);
+  const { identities } = await app.program.api('GET', '/api/efactura/identities');
+  const expiry = (label) => identities.find((i) => i.label === label).expires_at.slice(0, 10).split('-').reverse().join('.');
+  const page = await app.open();
+  await page.goto(app.program.url + '/#/efactura');
+  const picker = page.getByTestId('efactura-certificate');
+  await picker.waitFor();
+  assert.equal(await picker.inputValue(), '', 'with two certificates the user chooses');
+  await page.getByTestId('efactura-sync-needs-certificate').waitFor();
+  assert.equal(await page.getByTestId('efactura-sync-button').isDisabled(), true);
+
+  await picker.click();
+  await page.getByRole('option', { name: `Firma Mea SRL (expiră la ${expiry('Firma Mea SRL')})` }).waitFor();
+  const chosen = `Ion Popescu (expiră la ${expiry('Ion Popescu')})`;
+  await page.getByRole('option', { name: chosen }).click();
+  await page.reload();
+  await picker.waitFor();
+  assert.equal(await picker.inputValue(), chosen, 'the choice outlives a restart');
+  await screenshot(page, 'efactura-certificate-picker');
+
+  // ANAF cannot be reached from here: the failure reaches the user, and it is not a missing label.
+  await page.getByTestId('efactura-sync-button').click();
+  const failed = page.getByTestId('efactura-sync-failed');
+  await failed.waitFor({ timeout: 30_000 });
+  const text = await failed.textContent();
+  assert.match(text, /Sync failed: /);
+  assert.doesNotMatch(text, /cert_label is required/);
   app.assertClean();
 });

@@ -1,7 +1,7 @@
 import { Alert, Group, Text } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import { ConnectionLostError } from '@/api/errors';
-import { formatDecimal } from '@/common/helpers/format';
+import { formatNumber } from '@/common/helpers/format';
 import type { SyncResult } from './hooks';
 
 const COUNTS = ['total_fetched', 'new_messages', 'updated_messages', 'errors'] as const;
@@ -36,7 +36,7 @@ export function SyncResultNotice({ result, error, onClose }: { result?: SyncResu
       <Group gap="lg">
         {COUNTS.map((key) => (
           <Text size="sm" key={key} data-testid={`efactura-sync-${key}`}>
-            {t(`sync.counts.${key}`)}: <b>{formatDecimal(result[key], 0, 0)}</b>
+            {t(`sync.counts.${key}`)}: <b>{formatNumber(result[key], 0)}</b>
           </Text>
         ))}
       </Group>
