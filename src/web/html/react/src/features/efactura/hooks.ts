@@ -34,12 +34,12 @@ export function useCertificateIdentities(enabled: boolean) {
 export type CertificateIdentity = NonNullable<ReturnType<typeof useCertificateIdentities>['data']>[number];
 
 // Fetches the inbox from ANAF (through the cloud account or a token certificate); the outcome is
-// shown beside the button, so failures are not notified twice.
+// shown beside the button, so failures are not notified twice. A failed run writes nothing.
 export function useSyncMessages() {
   const qc = useQueryClient();
   return useMutation({
     mutationFn: (body: { cert_label?: string; days: number }) => data(api.POST('/api/efactura/sync', { body })),
-    onSettled: () =>
+    onSuccess: () =>
       Promise.all(
         [efacturaKeys.messages, efacturaKeys.lastSync, efacturaKeys.allDocuments].map((queryKey) =>
           qc.invalidateQueries({ queryKey }),
