@@ -303,3 +303,14 @@ test('not signed in, with a token: the certificate chosen is remembered and used
   assert.doesNotMatch(text, /cert_label is required/);
   app.assertClean();
 });
+
+test('the screen speaks English too', async () => {
+  const page = await app.open({ language: 'en' });
+  await page.goto(app.program.url + '/#/efactura');
+  await page.getByRole('button', { name: 'Synchronise' }).waitFor();
+  await page.getByText('Choose the certificate the program connects to ANAF with.').waitFor();
+  await messageRow(page, 'msg-2').click();
+  await page.getByRole('dialog').getByText('No files for this message').waitFor();
+  await screenshot(page, 'efactura-english-no-files');
+  app.assertClean();
+});
