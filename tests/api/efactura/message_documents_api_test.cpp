@@ -36,7 +36,7 @@ void store_document(TestServer& server, const std::string& category, const std::
     open_db(server)
         .prepare("INSERT INTO documents (category, entity_id, filename, file_type, file_path, file_size, mime_type, "
                  "file_hash, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, 'abc', ?, ?)")
-        .bind_all(category, entity, filename, ext, rel, static_cast<long long>(content.size()),
+        .bind_all(category, entity, filename, ext, rel, static_cast<int64_t>(content.size()),
                   ext == "zip" ? "application/zip" : "application/xml", created, created)
         .run();
 }
