@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "adapters/credential_store/secret_service_store.h"
+#include "support/anaf_messages.h"
 #include "support/cloud_account_stand_in.h"
 #include "support/temp_dir.h"
 #include "support/test_server.h"
@@ -363,4 +364,42 @@ TEST_F(CloudSignIn, AnUnreachableCloudIsReportedNotRaised) {
     res = server.post("/api/auth/anaf/connect", {{"cif", "12345678"}});
     EXPECT_EQ(res.status, 400);
     EXPECT_EQ(res.json_body()["detail"].get<std::string>().rfind("Could not reach cloud server: ", 0), 0u) << res.body;
+}
+
+TEST_F(CloudSignIn, SignedInTheSynchronisationGoesThroughTheCloudWhateverCertificateIsNamed) {
+    stand_ins.add_refresh_token("kept-refresh", "kept-id", 3600);
+    keyring.keep("kept-refresh", "ion@example.ro", "Ion");
+    const json kept = anaf_message(1), gone = anaf_message(2);
+    const std::string xml = ubl_invoice("FUR-1", "RON", "119.00");
+    stand_ins.set_other_api([&](const StandInRequest& r) -> StandInReply {
+        if (r.path == "/efactura/messages") return {200, anaf_list({kept, gone})};
+        if (r.path == "/efactura/messages/301/download") return {200, message_zip(kept, xml), "application/zip"};
+        return {404, R"({"detail": "Message not found"})"};
+    });
+    TestServer server(TestServer::Options{.env = stand_ins.env()});
+    ASSERT_EQ(server.put("/api/business-settings", {{"company_name", "Ion SRL"}, {"reg_number", "RO12345678"}}).status, 200);
+
+    auto res = server.post("/api/efactura/sync", {{"cert_label", "Nobody"}, {"days", 5}});
+    ASSERT_EQ(res.status, 200) << res.body << server.output();
+    EXPECT_EQ(res.json_body(), (json{{"total_fetched", 2}, {"new_messages", 2}, {"updated_messages", 0},
+                                     {"errors", 0}, {"success", true}}));
+    std::vector<std::string> asked;
+    for (const auto& r : stand_ins.api().requests()) {
+        if (r.path.rfind("/efactura/", 0) != 0) continue;
+        EXPECT_EQ(r.headers.at("authorization"), "Bearer kept-id") << r.path;
+        EXPECT_EQ(r.values("cif"), std::vector<std::string>{"12345678"}) << r.path;
+        asked.push_back(r.path + (r.values("days").empty() ? "" : "?days=" + r.values("days")[0]));
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"/efactura/messages?days=5", "/efactura/messages/301/download",
+                                               "/efactura/messages/302/download"}));
+    std::map<std::string, std::string> status;
+    const auto listed = server.get("/api/efactura/messages");
+    ASSERT_EQ(listed.status, 200) << listed.body;
+    const json messages = listed.json_body()["messages"];
+    for (const auto& m : messages)
+        status[m["message_id"].get<std::string>()] = m["status"].get<std::string>();
+    EXPECT_EQ(status, (std::map<std::string, std::string>{{"301", "downloaded"}, {"302", "new"}}))
+        << "a message the cloud does not have waits for the next run";
+    EXPECT_EQ(server.get("/api/invoices/FUR-1/file/xml?source=EFACTURA_RECEIVED").body, xml);
+    EXPECT_TRUE(server.output_has("Message 302 not found on cloud"));
 }

@@ -81,6 +81,11 @@ std::map<std::string, std::string> CloudAccountStandIns::env() const {
             {"QUORVEL_FIREBASE_API_KEY", kApiKey}};
 }
 
+void CloudAccountStandIns::set_other_api(StandInServer::Handler handler) {
+    std::lock_guard lock(mutex_);
+    other_api_ = std::move(handler);
+}
+
 StandInReply CloudAccountStandIns::answer_api(const StandInRequest& request) {
     std::lock_guard lock(mutex_);
     const std::string auth = request.headers.count("authorization") ? request.headers.at("authorization") : "";
@@ -91,6 +96,7 @@ StandInReply CloudAccountStandIns::answer_api(const StandInRequest& request) {
         return {200, json{{"email", accepted_id_tokens_[bearer]}}.dump()};
     if (request.method == "GET" && request.path == "/anaf/oauth/status") return anaf_status_;
     if (request.method == "GET" && request.path == "/anaf/oauth/start") return anaf_start_;
+    if (other_api_) return other_api_(request);
     return {404, R"({"detail": "Not Found"})"};
 }
 

@@ -36,6 +36,8 @@ public:
     // What GET /anaf/oauth/start and /anaf/oauth/status answer.
     void set_anaf_start(StandInReply reply);
     void set_anaf_status(StandInReply reply);
+    // Answers the signed-in user's requests to any other path of the cloud API.
+    void set_other_api(StandInServer::Handler handler);
 
     StandInServer& api() { return *api_; }
     StandInServer& web() { return *web_; }
@@ -56,6 +58,7 @@ private:
     std::map<std::string, std::pair<std::string, long long>> refresh_tokens_;
     StandInReply anaf_start_{200, R"({"authorization_url": "https://logincert.anaf.ro/anaf-oauth2/v1/authorize?x=1"})"};
     StandInReply anaf_status_{200, R"({"connected": false, "cif": null, "expires_at": null})"};
+    StandInServer::Handler other_api_;
     std::unique_ptr<StandInServer> api_, web_, tokens_;
 };
 

@@ -150,6 +150,17 @@ std::string TestServer::output() const {
     return output_;
 }
 
+bool TestServer::output_has(const std::string& text, size_t times) const {
+    const auto count = [&] {
+        size_t n = 0;
+        for (size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1)) ++n;
+        return n;
+    };
+    std::unique_lock lock(output_mutex_);
+    return output_grew_.wait_for(lock, std::chrono::seconds(20), [&] { return count() >= times || eof_; }) &&
+           count() >= times;
+}
+
 HttpResult TestServer::request(const std::string& method, const std::string& path, const std::string& body,
                                const std::string& content_type,
                                const std::map<std::string, std::string>& headers) {

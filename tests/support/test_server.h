@@ -62,6 +62,9 @@ public:
     bool running() const { return pid_ > 0; }
     int pid() const { return pid_; }
     std::string output() const;
+    // Waits (up to 20 s) until the output holds `text` at least `times` times: the program's log
+    // may reach us after the response that followed it.
+    bool output_has(const std::string& text, size_t times = 1) const;
 
 private:
     void wait_for_start();
@@ -74,7 +77,7 @@ private:
     int exit_code_ = -1;
     std::thread reader_;
     mutable std::mutex output_mutex_;
-    std::condition_variable output_grew_;  // more output arrived, or its end
+    mutable std::condition_variable output_grew_;  // more output arrived, or its end
     std::string output_;
     bool eof_ = false;
 };

@@ -187,13 +187,14 @@ TEST_F(EFacturaSync, AMissedDownloadIsTriedAgainAndAnErrorReportIsReadAgainEvery
               (std::vector<std::string>{"downloaded", "FUR-9", "RON", "42.0"}));
     EXPECT_EQ(rows["552"][1], "-");
     EXPECT_EQ(requests_to(kDownloadPath), 3) << "the report's archive was kept, not fetched again";
-    // The report's XML was parsed at its download and again after each of the two runs.
+    // The report's XML was parsed at its download and read again after each of the two runs.
+    EXPECT_TRUE(server->output_has("Failed to parse XML 552.xml: "));
+    EXPECT_TRUE(server->output_has("Failed to parse XML for message 302: ", 2));
     const std::string out = server->output();
-    size_t reread = 0;
-    for (size_t at = out.find("Failed to parse XML for message 302"); at != std::string::npos;
-         at = out.find("Failed to parse XML for message 302", at + 1))
-        ++reread;
-    EXPECT_EQ(reread, 2u) << out;
+    size_t rereads = 0;
+    for (auto at = out.find("for message 302: "); at != std::string::npos; at = out.find("for message 302: ", at + 1))
+        ++rereads;
+    EXPECT_EQ(rereads, 2u) << out;
 }
 
 TEST_F(EFacturaSync, AFailingMessageIsCountedTheOthersAreKeptAndARerunIsSafe) {
@@ -216,17 +217,18 @@ TEST_F(EFacturaSync, AFailingMessageIsCountedTheOthersAreKeptAndARerunIsSafe) {
     EXPECT_EQ(requests_to(kDownloadPath), 1);
     EXPECT_EQ(server->get("/api/efactura/last-sync").json_body()["last_efactura_sync"], nullptr)
         << "a run with errors leaves the last synchronisation time alone";
-    EXPECT_NE(server->output().find("Failed to persist message 552: "), std::string::npos);
+    EXPECT_TRUE(server->output_has("Failed to persist message 552: "));
 }
 
-TEST_F(EFacturaSync, ArchiveEntriesStayInsideTheMessagesFolder) {
-    const json message = anaf_message(1);
-    list({message});
+TEST_F(EFacturaSync, ArchiveEntriesStayInsideTheMessagesFolderAndABrokenArchiveIsKept) {
+    const json message = anaf_message(1), broken = anaf_message(2);
+    list({message, broken});
     archive(message, zip(zip_bytes({{"551.xml", ubl_invoice("FUR-1", "RON", "5")},
                                     {"anexe/", ""},
                                     {"anexe/contract.txt", "contract"},
                                     {"../../../evil.xml", "<x/>"},
                                     {"after.txt", "never reached"}})));
+    archive(broken, zip(std::string("PK\x03\x04 cut short", 15)));
     start();
 
     auto res = sync();
@@ -239,7 +241,13 @@ TEST_F(EFacturaSync, ArchiveEntriesStayInsideTheMessagesFolder) {
     EXPECT_EQ(stored_messages()["551"][0], "downloaded");
     for (const auto& entry : std::filesystem::recursive_directory_iterator(server->base_dir()))
         EXPECT_NE(entry.path().filename(), "evil.xml") << entry.path();
-    EXPECT_NE(server->output().find("Failed to download/store files for message 301: "), std::string::npos);
+    EXPECT_TRUE(server->output_has("Failed to download/store files for message 301: "));
+
+    // An archive that does not open is kept as it came, and the message counts as downloaded.
+    EXPECT_EQ(documents_of("302").size(), 1u);
+    EXPECT_EQ(documents_of("302").count("302.zip"), 1u);
+    EXPECT_EQ(stored_messages()["552"][0], "downloaded");
+    EXPECT_TRUE(server->output_has("Downloaded file for 302 is not a valid ZIP"));
 }
 
 TEST_F(EFacturaSync, FailuresBeforeTheListEndTheRunAndWriteNothing) {
