@@ -15,6 +15,7 @@
 #include "adapters/credential_store/secret_service_store.h"
 #include "support/anaf_messages.h"
 #include "support/cloud_account_stand_in.h"
+#include "support/sellable_invoice.h"
 #include "support/temp_dir.h"
 #include "support/test_server.h"
 
@@ -402,4 +403,50 @@ TEST_F(CloudSignIn, SignedInTheSynchronisationGoesThroughTheCloudWhateverCertifi
         << "a message the cloud does not have waits for the next run";
     EXPECT_EQ(server.get("/api/invoices/FUR-1/file/xml?source=EFACTURA_RECEIVED").body, xml);
     EXPECT_TRUE(server.output_has("Message 302 not found on cloud"));
+}
+
+TEST_F(CloudSignIn, SignedInTheCloudRelaysTheUploadAndItsState) {
+    stand_ins.add_refresh_token("kept-refresh", "kept-id", 3600);
+    keyring.keep("kept-refresh", "ion@example.ro", "Ion");
+    std::mutex mutex;
+    std::string state = "in prelucrare";
+    stand_ins.set_other_api([&](const StandInRequest& r) -> StandInReply {
+        std::lock_guard lock(mutex);
+        if (r.method == "POST" && r.path == "/efactura/upload")
+            return {200, R"(<header xmlns="mfp:anaf:dgti:spv:respUploadFisier:v1" ExecutionStatus="0" index_incarcare="7001"/>)",
+                    "application/xml"};
+        if (r.path == "/efactura/upload/7001/status")
+            return {200, R"(<header xmlns="mfp:anaf:dgti:efactura:stareMesajFactura:v1" stare=")" + state +
+                             R"(" id_descarcare="8001"/>)", "application/xml"};
+        if (r.path == "/efactura/messages/8001/download")
+            return {200, zip_bytes({{"8001.xml", R"(<header><Error errorMessage="E: cota TVA gresita"/></header>)"}}),
+                    "application/zip"};
+        return {404, R"({"detail": "Not Found"})"};
+    });
+    TestServer server(TestServer::Options{.env = stand_ins.env()});
+    SellableInvoices invoices(server);
+    const int64_t id = invoices.create("F-7");
+    const std::string path = "/api/invoices-db/" + std::to_string(id);
+
+    auto res = server.post(path + "/upload-to-efactura", json::object());
+    ASSERT_EQ(res.status, 200) << res.body << server.output();
+    EXPECT_EQ(res.json_body()["upload_id"], "7001");
+    StandInRequest sent;
+    for (const auto& r : stand_ins.api().requests())
+        if (r.path == "/efactura/upload") sent = r;
+    EXPECT_EQ(sent.headers.at("authorization"), "Bearer kept-id");
+    EXPECT_EQ(sent.values("cif"), std::vector<std::string>{"12345678"});
+    EXPECT_EQ(sent.values("standard"), std::vector<std::string>{"UBL"});
+    EXPECT_EQ(sent.body, server.get("/api/invoices/F-7/file/xml").body);
+
+    EXPECT_EQ(server.get(path + "/efactura-status").json_body()["state"], "in prelucrare");
+    {
+        std::lock_guard lock(mutex);
+        state = "nok";
+    }
+    res = server.get(path + "/efactura-status");
+    ASSERT_EQ(res.status, 200) << res.body;
+    EXPECT_EQ(res.json_body()["state"], "nok");
+    EXPECT_EQ(res.json_body()["errors"], json{"E: cota TVA gresita"});
+    EXPECT_EQ(server.patch(path, {{"client_id", invoices.romanian_client}}).status, 200) << "open for correction";
 }

@@ -65,6 +65,7 @@ Settings Settings::from_environment() {
     s.base_dir_override = env_path("QUORVEL_BASE_DIR");
     s.resource_dir_override = env_path("QUORVEL_RESOURCE_DIR");
     s.anaf_base_url = without_trailing_slash(env_or("QUORVEL_ANAF_BASE_URL", "https://api.anaf.ro"));
+    s.anaf_environment = env_or("QUORVEL_ANAF_ENVIRONMENT", "prod");
     s.cloud_api_url = without_trailing_slash(env_or("QUORVEL_CLOUD_API_URL", "https://api.quorvel.ro"));
     s.cloud_web_url = without_trailing_slash(env_or("QUORVEL_CLOUD_WEB_URL", "https://app.quorvel.ro"));
     s.firebase_token_url =

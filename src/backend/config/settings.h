@@ -12,6 +12,7 @@ namespace quorvel {
 //   QUORVEL_BASE_DIR            base directory for all data (default: by run mode, see StorageConfig)
 //   QUORVEL_RESOURCE_DIR        read-only resources (default: found from the executable's location)
 //   QUORVEL_ANAF_BASE_URL       ANAF e-Factura web-service host        (default https://api.anaf.ro)
+//   QUORVEL_ANAF_ENVIRONMENT    "prod" (default) or "test": which of ANAF's e-Factura systems is called
 //   QUORVEL_CLOUD_API_URL       QuorvelCloud API host, no trailing "/" (default https://api.quorvel.ro)
 //   QUORVEL_CLOUD_WEB_URL       QuorvelCloud web site with the login   (default https://app.quorvel.ro)
 //   QUORVEL_FIREBASE_TOKEN_URL  Firebase secure-token endpoint         (default https://securetoken.googleapis.com/v1/token)
@@ -31,6 +32,7 @@ struct Settings {
     std::optional<std::filesystem::path> base_dir_override;
     std::optional<std::filesystem::path> resource_dir_override;
     std::string anaf_base_url;
+    std::string anaf_environment;  // as given; the e-Factura client refuses anything but prod and test
     std::string cloud_api_url;
     std::string cloud_web_url;
     std::string firebase_token_url;

@@ -5,101 +5,14 @@
 #include <mutex>
 #include <thread>
 
-#include "persistence/database/sqlite.h"
-#include "support/anaf_messages.h"
-#include "support/softhsm_token.h"
-#include "support/test_server.h"
-#include "support/tls_stand_in_server.h"
+#include "api/efactura/direct_anaf_fixture.h"
 
 using namespace quorvel::testing;
 using quorvel::db::Connection;
 
 namespace {
 
-constexpr const char* kListPath = "/prod/FCTEL/rest/listaMesajeFactura";
-constexpr const char* kDownloadPath = "/prod/FCTEL/rest/descarcare";
-
-// The direct path: the program presents the token's certificate to a stand-in ANAF that demands it.
-class EFacturaSync : public ::testing::Test {
-protected:
-    EFacturaSync()
-        : token({.subjects = {"/CN=Firma Mea Semnatura/O=Firma Mea SRL"}}),
-          anaf(token.server_cert(), token.server_key(), token.client_root_ca(),
-               [this](const TlsStandInRequest& r) { return answer(r); }) {}
-
-    TlsStandInServer::Reply answer(const TlsStandInRequest& r) {
-        std::lock_guard lock(mutex);
-        if (r.http.path == kListPath) return list_reply;
-        if (r.http.path == kDownloadPath) {
-            const auto ids = r.http.values("id");
-            auto it = ids.empty() ? archives.end() : archives.find(ids[0]);
-            if (it == archives.end()) return {404, "{\"eroare\": \"nu exista\"}"};
-            return it->second;
-        }
-        return {404, "", "text/plain"};
-    }
-
-    void list(const std::vector<json>& messages) {
-        std::lock_guard lock(mutex);
-        list_reply = {200, anaf_list(messages)};
-    }
-    void archive(const json& message, TlsStandInServer::Reply reply) {
-        std::lock_guard lock(mutex);
-        archives[message["id"].get<std::string>()] = std::move(reply);
-    }
-    static TlsStandInServer::Reply zip(const std::string& bytes) { return {200, bytes, "application/zip"}; }
-
-    TestServer& start(bool with_pin = true, const std::string& cui = "RO12345678") {
-        auto env = token.env(with_pin);
-        env["QUORVEL_ANAF_BASE_URL"] = anaf.url();
-        env["QUORVEL_CA_FILE"] = token.server_ca().string();
-        env["QUORVEL_RETRY_SCALE"] = "0";
-        server = std::make_unique<TestServer>(TestServer::Options{.env = env});
-        EXPECT_EQ(server->put("/api/business-settings", {{"company_name", "Firma Mea SRL"}, {"reg_number", cui}}).status,
-                  200);
-        return *server;
-    }
-
-    HttpResult sync(const json& body = {{"cert_label", "Firma Mea"}}) { return server->post("/api/efactura/sync", body); }
-
-    int requests_to(const std::string& path) const {
-        int n = 0;
-        for (const auto& r : anaf.requests()) n += r.http.path == path;
-        return n;
-    }
-
-    Connection db() const { return Connection(server->base_dir() / "data/default/quorvel.db"); }
-
-    // request_id -> status, invoice_number, currency, total, xml_hash ("-" for null)
-    std::map<std::string, std::vector<std::string>> stored_messages() const {
-        std::map<std::string, std::vector<std::string>> out;
-        auto conn = db();
-        auto stmt = conn.prepare("SELECT request_id, status, invoice_number, currency, total_amount, xml_hash, "
-                                 "updated_at, processed_at FROM efactura_messages");
-        while (stmt.step()) {
-            auto& row = out[stmt.get_text(0)];
-            for (int c = 1; c < 8; ++c) row.push_back(stmt.is_null(c) ? "-" : stmt.get_text(c));
-        }
-        return out;
-    }
-
-    // filename -> file hash of the message's documents
-    std::map<std::string, std::string> documents_of(const std::string& message_id) const {
-        std::map<std::string, std::string> out;
-        auto conn = db();
-        auto stmt = conn.prepare("SELECT filename, file_hash FROM documents WHERE category = 'efactura' AND entity_id = ?");
-        stmt.bind(1, message_id);
-        while (stmt.step()) out[stmt.get_text(0)] = stmt.get_text(1);
-        return out;
-    }
-
-    SoftHsmToken token;
-    std::mutex mutex;
-    TlsStandInServer::Reply list_reply{200, anaf_list({})};
-    std::map<std::string, TlsStandInServer::Reply> archives;
-    TlsStandInServer anaf;
-    std::unique_ptr<TestServer> server;
-};
+using EFacturaSync = DirectAnafTest;
 
 TEST_F(EFacturaSync, FirstRunStoresEveryFileAndReadsTheInvoiceASecondRunOnlyCounts) {
     const json received1 = anaf_message(1), received2 = anaf_message(2),

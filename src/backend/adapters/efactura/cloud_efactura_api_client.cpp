@@ -1,6 +1,7 @@
 #include "adapters/efactura/cloud_efactura_api_client.h"
 
 #include "adapters/efactura/anaf_message_list.h"
+#include "adapters/efactura/anaf_upload_answers.h"
 #include "common/log.h"
 #include "domain/models/certificates/http_errors.h"
 
@@ -63,6 +64,46 @@ std::optional<std::string> CloudEFacturaAPIClient::download_message(const std::s
     } catch (const std::exception& e) {
         log::error("Failed to download message " + download_id + " via cloud: " + e.what());
         return std::nullopt;
+    }
+}
+
+// The cloud relays ANAF's own answers to uploads and status questions.
+UploadAnswer CloudEFacturaAPIClient::upload_invoice(const std::string& xml) {
+    log::info("Uploading invoice to e-Factura via cloud (cif=" + cif_ + ")");
+    const auto outcome = cloud_.call({.method = "POST",
+                                      .path = "/efactura/upload",
+                                      .query = {{"cif", cif_}, {"standard", "UBL"}},
+                                      .bearer_token = firebase_token_,
+                                      .timeout = cloud::timeouts::kEfacturaUpload,
+                                      .body = xml,
+                                      .content_type = "text/plain"});
+    if (const auto* failure = std::get_if<cloud::CloudFailure>(&outcome)) throw HTTPRequestError(failure->message);
+    const auto& reply = std::get<cloud::CloudReply>(outcome);
+    if (reply.status != 200) {
+        log::error("Cloud refused the upload with HTTP " + std::to_string(reply.status) + ": " + reply.body);
+        return UploadAnswer{static_cast<int>(reply.status), std::nullopt, {}};
+    }
+    try {
+        return parse_upload_answer(reply.body);
+    } catch (const std::exception& e) {
+        throw HTTPRequestError(std::string("Failed to process cloud API response: ") + e.what());
+    }
+}
+
+UploadStatusAnswer CloudEFacturaAPIClient::get_upload_status(const std::string& upload_index) {
+    log::info("Checking e-Factura upload " + upload_index + " via cloud");
+    const auto outcome = cloud_.call({.path = "/efactura/upload/" + cloud::encode_path_segment(upload_index) + "/status",
+                                      .query = {{"cif", cif_}},
+                                      .bearer_token = firebase_token_,
+                                      .timeout = cloud::timeouts::kEfacturaStatus});
+    if (const auto* failure = std::get_if<cloud::CloudFailure>(&outcome)) throw HTTPRequestError(failure->message);
+    const auto& reply = std::get<cloud::CloudReply>(outcome);
+    if (reply.status != 200)
+        throw HTTPRequestError("Cloud API returned error: " + reply.body, static_cast<int>(reply.status));
+    try {
+        return parse_upload_status_answer(reply.body);
+    } catch (const std::exception& e) {
+        throw HTTPRequestError(std::string("Failed to process cloud API response: ") + e.what());
     }
 }
 

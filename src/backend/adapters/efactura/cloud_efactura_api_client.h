@@ -14,6 +14,9 @@ public:
 
     std::vector<MessageDTO> fetch_messages(int days = 40) override;
     std::optional<std::string> download_message(const std::string& download_id) override;
+    UploadAnswer upload_invoice(const std::string& xml) override;
+    UploadStatusAnswer get_upload_status(const std::string& upload_index) override;
+    std::string environment() const override { return "cloud"; }
 
 private:
     std::string firebase_token_;

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "adapters/efactura/anaf_message_list.h"
+#include "adapters/efactura/anaf_upload_answers.h"
 #include "common/json.h"
 #include "common/log.h"
 #include "config/settings.h"
@@ -41,6 +42,7 @@ EFacturaAPIClient::EFacturaAPIClient(std::shared_ptr<IAuthenticatedHTTPClient> h
                                      Sleep sleep)
     : http_(std::move(http)),
       cif_(std::move(cif)),
+      environment_(environment),
       retry_scale_(retry_scale),
       sleep_(std::move(sleep)) {
     while (!anaf_base_url.empty() && anaf_base_url.back() == '/') anaf_base_url.pop_back();
@@ -111,6 +113,35 @@ std::optional<std::string> EFacturaAPIClient::download_message(const std::string
     } catch (const std::exception& e) {
         log::error("Unexpected error downloading message " + download_id + ": " + e.what());
         return std::nullopt;
+    }
+}
+
+UploadAnswer EFacturaAPIClient::upload_invoice(const std::string& xml) {
+    log::info("Uploading invoice to ANAF e-Factura (environment=" + environment_ + ", cif=" + cif_ + ")");
+    const HTTPResponse response = http_->request(base_url_ + "upload?standard=UBL&cif=" + cif_, "POST",
+                                                 {{"Content-Type", "text/plain"}}, xml, std::chrono::seconds(60));
+    if (response.status_code != 200) {
+        log::error("ANAF refused the upload with HTTP " + std::to_string(response.status_code) + ": " +
+                   body_bytes(response));
+        return UploadAnswer{response.status_code, std::nullopt, {}};
+    }
+    try {
+        return parse_upload_answer(body_bytes(response));
+    } catch (const std::exception& e) {
+        throw HTTPRequestError(std::string("Failed to process ANAF API response: ") + e.what());
+    }
+}
+
+UploadStatusAnswer EFacturaAPIClient::get_upload_status(const std::string& upload_index) {
+    log::info("Checking e-Factura upload " + upload_index + " at ANAF");
+    const HTTPResponse response = http_->request(base_url_ + "stareMesaj?id_incarcare=" + upload_index, "GET", {},
+                                                 std::nullopt, std::chrono::seconds(30));
+    if (response.status_code != 200)
+        throw HTTPRequestError("ANAF API returned error: " + body_bytes(response), response.status_code);
+    try {
+        return parse_upload_status_answer(body_bytes(response));
+    } catch (const std::exception& e) {
+        throw HTTPRequestError(std::string("Failed to process ANAF API response: ") + e.what());
     }
 }
 

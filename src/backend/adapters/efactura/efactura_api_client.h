@@ -25,6 +25,9 @@ public:
 
     std::vector<MessageDTO> fetch_messages(int days = 40) override;
     std::optional<std::string> download_message(const std::string& download_id) override;
+    UploadAnswer upload_invoice(const std::string& xml) override;
+    UploadStatusAnswer get_upload_status(const std::string& upload_index) override;
+    std::string environment() const override { return environment_; }
 
     const std::string& base_url() const { return base_url_; }
 
@@ -34,6 +37,7 @@ private:
 
     std::shared_ptr<IAuthenticatedHTTPClient> http_;
     std::string cif_;
+    std::string environment_;
     std::string base_url_;
     double retry_scale_;
     Sleep sleep_;

@@ -12,7 +12,7 @@ CloudAnswer CloudAccountApi::answer(const cloud::CloudCall& call) const {
 CloudAnswer CloudAccountApi::validate_token(const std::string& id_token) {
     // An empty body still says "Content-Length: 0", which some proxies insist on for a POST.
     return answer({.method = "POST", .path = "/firebase-login", .bearer_token = id_token,
-                   .timeout = cloud::timeouts::kFirebaseLogin, .json_body = std::string()});
+                   .timeout = cloud::timeouts::kFirebaseLogin, .body = std::string()});
 }
 
 CloudAnswer CloudAccountApi::anaf_status(const std::string& id_token, const std::string& cif) {

@@ -17,7 +17,8 @@ CloudOutcome QuorvelCloudClient::call(const CloudCall& call) const {
     request.query = call.query;
     request.headers.emplace_back("Accept", "application/json");
     if (call.bearer_token) request.headers.emplace_back("Authorization", "Bearer " + *call.bearer_token);
-    request.body = call.json_body;
+    request.body = call.body;
+    request.content_type = call.content_type;
     request.timeout = call.timeout;
     request.follow_redirects = call.follow_redirects;
     return net::perform(request);

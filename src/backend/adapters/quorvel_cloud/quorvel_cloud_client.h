@@ -20,6 +20,8 @@ inline constexpr std::chrono::seconds kEfacturaDownload{60};  // GET /efactura/m
 inline constexpr std::chrono::seconds kFirebaseLogin{10};     // POST /firebase-login
 inline constexpr std::chrono::seconds kAnafStatus{20};        // GET /anaf/oauth/status
 inline constexpr std::chrono::seconds kAnafStart{15};         // GET /anaf/oauth/start
+inline constexpr std::chrono::seconds kEfacturaUpload{60};    // POST /efactura/upload
+inline constexpr std::chrono::seconds kEfacturaStatus{30};    // GET /efactura/upload/{index}/status
 }  // namespace timeouts
 
 // One call relative to the API base URL.
@@ -30,7 +32,8 @@ struct CloudCall {
     std::optional<std::string> bearer_token;  // sent as "Authorization: Bearer <token>"
     std::chrono::milliseconds timeout{10'000};
     bool follow_redirects = false;
-    std::optional<std::string> json_body;
+    std::optional<std::string> body;
+    std::string content_type = "application/json";
 };
 
 using CloudReply = net::HttpReply;

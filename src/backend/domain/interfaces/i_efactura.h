@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "domain/models/efactura/message_dto.h"
+#include "domain/models/efactura/upload_answers.h"
 
 namespace quorvel {
 
@@ -16,6 +17,13 @@ public:
     virtual std::vector<MessageDTO> fetch_messages(int days = 40) = 0;
     // The message's ZIP archive; absent when it cannot be had (the reason is logged). Never throws.
     virtual std::optional<std::string> download_message(const std::string& download_id) = 0;
+    // Sends one invoice's XML, once: a retried upload could make a duplicate. Throws
+    // HTTPRequestError when no readable answer came.
+    virtual UploadAnswer upload_invoice(const std::string& xml) = 0;
+    // Throws HTTPRequestError when the state cannot be had.
+    virtual UploadStatusAnswer get_upload_status(const std::string& upload_index) = 0;
+    // Which system the calls reach: "prod", "test" or "cloud".
+    virtual std::string environment() const = 0;
 };
 
 }  // namespace quorvel

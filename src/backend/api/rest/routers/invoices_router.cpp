@@ -1,4 +1,5 @@
 #include "api/rest/dependencies/dependencies.h"
+#include "api/rest/routers/invoice_efactura_routes.h"
 #include "api/rest/routers/invoice_files_router.h"
 #include "api/rest/routers/routers.h"
 #include "api/rest/schemas/invoices_responses.h"
@@ -53,6 +54,7 @@ std::optional<LocalDateTime> issue_day(const json& v) {
 
 void register_invoices_router(Router& router, AppServices& services) {
     register_invoice_file_routes(router, services);
+    register_invoice_efactura_routes(router, services);
     const ErrorMap create_errors =
         ErrorMap{}.map(ErrorKind::InvalidLineItem, 400).map(ErrorKind::InvalidInvoiceData, 400).map(ErrorKind::InvalidValue, 500);
     const ErrorMap other_errors = ErrorMap{}.map(ErrorKind::InvalidValue, 500);

@@ -27,4 +27,16 @@ Field sync_result_response() {
                                     Field::boolean("success")});
 }
 
+Field efactura_upload_response() {
+    return Field::object("", Schema{Field::boolean("success"), Field::string("upload_id"),
+                                    Field::string("mock_upload_id")});
+}
+
+Field efactura_upload_status_response() {
+    return Field::object("", Schema{Field::string("state"), Field::string("upload_id").allow_null(),
+                                    Field::string("download_id").allow_null(),
+                                    Field::array("errors", Field::string("")),
+                                    Field::string("checked_at").allow_null()});
+}
+
 }  // namespace quorvel::http

@@ -34,14 +34,16 @@ std::string now_utc_iso() { return to_utc_iso(std::chrono::system_clock::now());
 SyncEFacturaMessagesCommandHandler::SyncEFacturaMessagesCommandHandler(
     std::unique_ptr<IEFacturaMessageRepository> messages, std::unique_ptr<IAppStateRepository> app_state,
     std::unique_ptr<IBusinessSettingsRepository> settings, DocumentStore documents,
-    EFacturaClientFactory certificate_client, EFacturaClientFactory cloud_client, Readers readers)
+    EFacturaClientFactory certificate_client, EFacturaClientFactory cloud_client, Readers readers,
+    std::unique_ptr<UploadStatusChecker> upload_checker)
     : messages_(std::move(messages)),
       app_state_(std::move(app_state)),
       settings_(std::move(settings)),
       documents_(std::move(documents)),
       certificate_client_(std::move(certificate_client)),
       cloud_client_(std::move(cloud_client)),
-      readers_(std::move(readers)) {}
+      readers_(std::move(readers)),
+      upload_checker_(std::move(upload_checker)) {}
 
 SyncResult SyncEFacturaMessagesCommandHandler::handle(const SyncEFacturaMessagesCommand& command) {
     log::info("Starting eFactura message sync (days=" + std::to_string(command.days) + ")");
@@ -59,6 +61,7 @@ SyncResult SyncEFacturaMessagesCommandHandler::handle(const SyncEFacturaMessages
     SyncResult result;
     result.total_fetched = static_cast<int>(list.size());
     for (const auto& entry : list) sync_message(*client, entry, result);
+    if (upload_checker_) upload_checker_->check_all_in_progress(*client);
     result.resynced_messages = resync_missing_data();
 
     log::info("Sync completed: " + std::to_string(result.new_messages) + " new, " +

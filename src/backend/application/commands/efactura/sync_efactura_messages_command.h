@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "application/commands/efactura/upload_status_checker.h"
 #include "application/stores/document_store.h"
 #include "common/json.h"
 #include "domain/interfaces/i_app_state_repository.h"
@@ -12,7 +13,7 @@
 #include "domain/interfaces/i_business_settings_repository.h"
 #include "domain/interfaces/i_efactura.h"
 #include "domain/interfaces/i_efactura_message_repository.h"
-#include "domain/interfaces/i_invoice_xml_reader.h"
+#include "domain/interfaces/i_efactura_xml_reader.h"
 
 namespace quorvel {
 
@@ -47,14 +48,14 @@ class SyncEFacturaMessagesCommandHandler {
 public:
     struct Readers {
         std::unique_ptr<IArchiveReader> archives;
-        std::unique_ptr<IInvoiceXmlReader> invoices;
+        std::unique_ptr<IEFacturaXmlReader> invoices;
     };
 
     SyncEFacturaMessagesCommandHandler(std::unique_ptr<IEFacturaMessageRepository> messages,
                                        std::unique_ptr<IAppStateRepository> app_state,
                                        std::unique_ptr<IBusinessSettingsRepository> settings, DocumentStore documents,
                                        EFacturaClientFactory certificate_client, EFacturaClientFactory cloud_client,
-                                       Readers readers);
+                                       Readers readers, std::unique_ptr<UploadStatusChecker> upload_checker = nullptr);
 
     // Settings, client and list failures end the run (nothing of this run is then written); a
     // single message's failure is counted and the run goes on.
@@ -73,6 +74,7 @@ private:
     EFacturaClientFactory certificate_client_;
     EFacturaClientFactory cloud_client_;
     Readers readers_;
+    std::unique_ptr<UploadStatusChecker> upload_checker_;  // uploads still being processed are checked too
 };
 
 }  // namespace quorvel

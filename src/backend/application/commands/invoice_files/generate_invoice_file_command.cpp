@@ -101,7 +101,8 @@ GenerateInvoiceFileDTO GenerateInvoiceFileCommandHandler::handle(const GenerateI
     const Document doc =
         store_.store_document(DocumentCategory::INVOICE, invoice->invoice_number, filename, content,
                               DocumentMetadata{{"invoice_id", static_cast<long long>(invoice->id)}, {"format", c.format}});
-    return {ascii_upper(c.format) + " file generated successfully", doc.file_path, invoice->invoice_number};
+    return {ascii_upper(c.format) + " file generated successfully", doc.file_path, invoice->invoice_number,
+            std::move(content)};
 }
 
 }  // namespace quorvel

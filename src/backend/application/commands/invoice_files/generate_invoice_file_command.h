@@ -24,6 +24,7 @@ struct GenerateInvoiceFileDTO {
     std::string message;
     std::string file_path;
     std::string invoice_number;
+    std::string content;  // the file as stored, for a caller that sends it on
     json to_dict() const {
         return json{{"message", message}, {"file_path", file_path}, {"invoice_number", invoice_number}};
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 
@@ -13,11 +14,15 @@ struct InvoiceXmlFacts {
     std::string xml_hash;  // SHA-256 hex of the exact bytes
 };
 
-class IInvoiceXmlReader {
+// Reads the XML files e-Factura archives hold.
+class IEFacturaXmlReader {
 public:
-    virtual ~IInvoiceXmlReader() = default;
+    virtual ~IEFacturaXmlReader() = default;
     // Throws with a message naming what is missing when the XML is no invoice.
     virtual InvoiceXmlFacts parse_content(std::string_view xml_content) const = 0;
+    // The errorMessage texts of an ANAF error report, in order; empty when it names none or is
+    // no XML.
+    virtual std::vector<std::string> error_messages(std::string_view xml_content) const = 0;
 };
 
 }  // namespace quorvel

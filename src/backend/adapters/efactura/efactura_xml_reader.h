@@ -1,14 +1,14 @@
 #pragma once
 
 #include "adapters/invoice_parsers/ubl_invoice_parser.h"
-#include "domain/interfaces/i_invoice_xml_reader.h"
+#include "domain/interfaces/i_efactura_xml_reader.h"
 
 namespace quorvel {
 
-// The e-Factura synchronisation's view of the UBL invoice parser.
-class UBLInvoiceXmlReader : public IInvoiceXmlReader {
+class EFacturaXmlReader : public IEFacturaXmlReader {
 public:
     InvoiceXmlFacts parse_content(std::string_view xml_content) const override;
+    std::vector<std::string> error_messages(std::string_view xml_content) const override;
 
 private:
     UBLInvoiceParser parser_;
