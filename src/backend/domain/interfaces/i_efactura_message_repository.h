@@ -13,6 +13,8 @@ class IEFacturaMessageRepository {
 public:
     virtual ~IEFacturaMessageRepository() = default;
     virtual std::optional<EFacturaMessage> get_by_id(const std::string& request_id) = 0;
+    // By ANAF's message id, the one its files are stored under.
+    virtual std::optional<EFacturaMessage> get_by_message_id(const std::string& message_id) = 0;
     virtual std::vector<EFacturaMessage> list_by_status(MessageStatus status, int limit = 100) = 0;
     virtual std::vector<EFacturaMessage> list_all(int limit = 100, int offset = 0) = 0;
     // Inserts; a known request id updates only the state, the parsed fields and fetched_at.

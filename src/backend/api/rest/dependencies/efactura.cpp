@@ -9,6 +9,7 @@
 #include "persistence/repositories/app_state/app_state_repository.h"
 #include "persistence/repositories/business_settings/business_settings_repository.h"
 #include "persistence/repositories/clients/client_repository.h"
+#include "persistence/repositories/documents/document_repository.h"
 #include "persistence/repositories/efactura/efactura_message_repository.h"
 #include "persistence/repositories/efactura/efactura_upload_repository.h"
 #include "persistence/repositories/invoices/invoice_repository.h"
@@ -24,6 +25,11 @@ ListEFacturaMessagesQueryHandler get_list_efactura_messages_query_handler(db::Se
 
 ListCertificateIdentitiesQueryHandler get_list_certificate_identities_query_handler() {
     return ListCertificateIdentitiesQueryHandler(std::make_unique<Pkcs11CertificateProvider>());
+}
+
+ListMessageDocumentsQueryHandler get_list_message_documents_query_handler(db::Session& s) {
+    return ListMessageDocumentsQueryHandler(std::make_unique<EFacturaMessageRepository>(s),
+                                            std::make_unique<DocumentRepository>(s));
 }
 
 namespace {

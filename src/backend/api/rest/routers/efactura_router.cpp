@@ -2,12 +2,14 @@
 #include "api/rest/dependencies/efactura.h"
 #include "application/commands/cloud_auth/cloud_account.h"
 #include "api/rest/routers/routers.h"
+#include "api/rest/schemas/document_responses.h"
 #include "api/rest/schemas/efactura_responses.h"
 
 namespace quorvel::http {
 
-// The e-Factura inbox as stored by the synchronisations, and the client certificates e-Factura
-// calls can present. Failures answer 500 with what went wrong.
+// The e-Factura inbox: its synchronisation, the stored messages and each one's files, and the
+// client certificates e-Factura calls can present. An unknown message answers 404; other failures
+// answer 500 with what went wrong.
 void register_efactura_router(Router& router, AppServices& services) {
     router.group("/api/efactura")
         .get("/messages", [](RequestContext& ctx) {
@@ -20,6 +22,12 @@ void register_efactura_router(Router& router, AppServices& services) {
                 throw std::runtime_error(std::string("Failed to fetch messages: ") + e.what());
             }
         }, {.response = efactura_message_list_response()})
+        .get("/messages/{message_id}/documents", [](RequestContext& ctx) {
+            auto handler = deps::get_list_message_documents_query_handler(ctx.session());
+            json list = json::array();
+            for (const auto& dto : handler.handle({ctx.path_str("message_id")})) list.push_back(dto.to_response());
+            return list;
+        }, {.errors = ErrorMap{}.map(ErrorKind::InvalidValue, 404), .response = document_list_response()})
         .get("/last-sync", [](RequestContext& ctx) {
             try {
                 return deps::get_get_app_state_query_handler(ctx.session()).handle(GetAppStateQuery{}).to_dict();

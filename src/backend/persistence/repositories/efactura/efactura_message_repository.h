@@ -10,7 +10,7 @@ public:
     explicit EFacturaMessageRepository(db::Session& session) : session_(session) {}
 
     std::optional<EFacturaMessage> get_by_id(const std::string& request_id) override;
-    std::optional<EFacturaMessage> get_by_message_id(const std::string& message_id);
+    std::optional<EFacturaMessage> get_by_message_id(const std::string& message_id) override;
     std::vector<EFacturaMessage> list_by_status(MessageStatus status, int limit = 100) override;
     std::vector<EFacturaMessage> list_all(int limit = 100, int offset = 0) override;
     // Every filter optional: equal type; creation date within [date_from, date_to] (ISO texts);

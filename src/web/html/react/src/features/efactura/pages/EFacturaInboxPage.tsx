@@ -1,4 +1,5 @@
 import { Badge, Stack, Table, Text } from '@mantine/core';
+import { type KeyboardEvent, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { EmptyState } from '@/common/components/EmptyState';
 import { PageHeader } from '@/common/components/PageHeader';
@@ -6,12 +7,28 @@ import { QueryState } from '@/common/components/QueryState';
 import { formatDateTime } from '@/common/helpers/format';
 import { type EFacturaMessage, useEFacturaMessages, useLastSync } from '../hooks';
 import { STATUS_COLORS, typeKey } from '../messageLabels';
+import { MessageFilesDrawer } from '../MessageFiles';
+import { SyncPanel } from '../SyncPanel';
 
-function MessageRow({ message }: { message: EFacturaMessage }) {
+function MessageRow({ message, onOpen }: { message: EFacturaMessage; onOpen: () => void }) {
   const { t } = useTranslation('efactura');
   const key = typeKey(message.message_type);
+  const onKeyDown = (e: KeyboardEvent) => {
+    if (e.key === 'Enter' || e.key === ' ') {
+      e.preventDefault();
+      onOpen();
+    }
+  };
   return (
-    <Table.Tr data-testid="efactura-message">
+    <Table.Tr
+      data-testid="efactura-message"
+      data-message-id={message.message_id}
+      onClick={onOpen}
+      onKeyDown={onKeyDown}
+      tabIndex={0}
+      title={t('files.open')}
+      style={{ cursor: 'pointer' }}
+    >
       <Table.Td>{formatDateTime(message.creation_date)}</Table.Td>
       <Table.Td>{key ? t(`types.${key}`) : message.message_type}</Table.Td>
       <Table.Td>
@@ -47,11 +64,13 @@ function LastSync() {
 export default function EFacturaInboxPage() {
   const { t } = useTranslation('efactura');
   const messages = useEFacturaMessages();
+  const [opened, setOpened] = useState<EFacturaMessage | null>(null);
   return (
     <>
       <PageHeader title={t('title')}>
         <LastSync />
       </PageHeader>
+      <SyncPanel />
       <QueryState query={messages}>
         {({ messages: list }) =>
           list.length === 0 ? (
@@ -68,13 +87,14 @@ export default function EFacturaInboxPage() {
               </Table.Thead>
               <Table.Tbody>
                 {list.map((m) => (
-                  <MessageRow key={m.request_id} message={m} />
+                  <MessageRow key={m.request_id} message={m} onOpen={() => setOpened(m)} />
                 ))}
               </Table.Tbody>
             </Table>
           )
         }
       </QueryState>
+      <MessageFilesDrawer message={opened} onClose={() => setOpened(null)} />
     </>
   );
 }
