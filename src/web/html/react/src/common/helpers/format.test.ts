@@ -18,6 +18,9 @@ describe('Romanian formats', () => {
     [2, 0, 4, '2'],
     [1500.5, 0, 2, '1.500,5'],
     [19, 2, 2, '19,00'],
+    [10, 0, 0, '10'],
+    [0, 0, 0, '0'],
+    [1500.4, 0, 0, '1.500'],
   ])('decimal %s', (value, min, max, expected) => {
     expect(formatDecimal(value, min, max)).toBe(expected);
   });

@@ -20,7 +20,9 @@ export function formatDecimal(value: number | string | null | undefined, min = 0
   if (value === null || value === undefined || value === '') return '';
   const n = typeof value === 'number' ? value : Number(value);
   if (!Number.isFinite(n)) return String(value);
-  const text = Math.abs(n).toFixed(max).replace(/0+$/, '');
+  // Only a fraction loses its trailing zeros: with no decimals, "10" must stay "10".
+  const fixed = Math.abs(n).toFixed(max);
+  const text = max > 0 ? fixed.replace(/0+$/, '') : fixed;
   let [whole, fraction = ''] = text.split('.');
   while (fraction.length < min) fraction += '0';
   const sign = n < 0 && Number(text) !== 0 ? '-' : '';
