@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "efactura/constants.h"
 #include "support/zip_fixture.h"
 
 namespace quorvel::testing {
@@ -33,11 +34,10 @@ inline std::string anaf_list(const std::vector<nlohmann::json>& messages) {
 
 // A UBL invoice holding just what the synchronisation reads from it.
 inline std::string ubl_invoice(const std::string& number, const std::string& currency, const std::string& total) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
-           "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\" "
-           "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\">"
-           "<cbc:ID>" + number + "</cbc:ID><cbc:DocumentCurrencyCode>" + currency +
+    using namespace efactura::UBLNamespace;
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Invoice xmlns=\"" + std::string(INVOICE) +
+           "\" xmlns:cbc=\"" + std::string(CBC) + "\" xmlns:cac=\"" + std::string(CAC) + "\"><cbc:ID>" + number +
+           "</cbc:ID><cbc:DocumentCurrencyCode>" + currency +
            "</cbc:DocumentCurrencyCode><cac:LegalMonetaryTotal><cbc:TaxInclusiveAmount currencyID=\"" + currency +
            "\">" + total + "</cbc:TaxInclusiveAmount></cac:LegalMonetaryTotal></Invoice>\n";
 }

@@ -4,11 +4,11 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { useApp } from './support/harness.mjs';
 import { startStandIn } from './support/stand-in.mjs';
 import { repoRoot } from './support/program.mjs';
 import { screenshot } from './support/browser.mjs';
+import { SAMPLE_RECEIVED_INVOICE } from './support/ubl.mjs';
 
 const USER = { id_token: 'e2e-id-token', refresh_token: 'e2e-refresh', email: 'maria@example.ro', name: 'Maria Ionescu' };
 const CIF = '12345678';
@@ -17,10 +17,8 @@ const CIF = '12345678';
 function invoiceXml() {
   const dirs = [process.env.QUORVEL_CORPUS_DIR, join(repoRoot, '../shared/corpus')];
   const corpus = dirs.filter(Boolean).map((d) => join(d, 'efactura')).find((d) => existsSync(d));
-  const file = corpus
-    ? join(corpus, readdirSync(corpus).filter((f) => /^1\.0\.4-ubl_b2g_example\d+\.xml$/.test(f)).sort()[0])
-    : fileURLToPath(new URL('./fixtures/efactura-invoice.xml', import.meta.url));
-  return readFileSync(file);
+  if (!corpus) return Buffer.from(SAMPLE_RECEIVED_INVOICE);
+  return readFileSync(join(corpus, readdirSync(corpus).filter((f) => /^1\.0\.4-ubl_b2g_example\d+\.xml$/.test(f)).sort()[0]));
 }
 
 // The archive ANAF answers for a message: the invoice and its signature.
