@@ -2,9 +2,11 @@
 
 #include "api/rest/dependencies/documents.h"
 #include "persistence/repositories/clients/client_repository.h"
+#include "persistence/repositories/efactura/efactura_message_repository.h"
 #include "persistence/repositories/efactura/efactura_upload_repository.h"
 #include "persistence/repositories/invoice_series/invoice_series_repository.h"
 #include "persistence/repositories/invoices/invoice_repository.h"
+#include "persistence/repositories/invoices/unified_invoice_repository.h"
 
 namespace quorvel::deps {
 namespace {
@@ -42,6 +44,20 @@ GetInvoiceQueryHandler get_get_invoice_query_handler(db::Session& session) {
 GetClientInvoicesQueryHandler get_get_client_invoices_query_handler(db::Session& session) {
     return GetClientInvoicesQueryHandler(get_invoice_repository(session),
                                          std::make_unique<EFacturaUploadRepository>(session));
+}
+
+std::unique_ptr<IUnifiedInvoiceRepository> get_unified_invoice_repository(db::Session& session) {
+    return std::make_unique<UnifiedInvoiceRepository>(session);
+}
+
+ListAllInvoicesQueryHandler get_list_all_invoices_query_handler(db::Session& session) {
+    return ListAllInvoicesQueryHandler(get_unified_invoice_repository(session));
+}
+
+InvoiceTagCommandHandler get_invoice_tag_command_handler(db::Session& session) {
+    return InvoiceTagCommandHandler(get_invoice_repository(session),
+                                    std::make_unique<EFacturaMessageRepository>(session),
+                                    get_unified_invoice_repository(session));
 }
 
 }  // namespace quorvel::deps
