@@ -114,6 +114,13 @@ TEST(Schema, PathIntegersAreDigitsOnly) {
     }
     std::vector<ValidationIssue> issues;
     EXPECT_EQ(coerce_path_text(id, "0042", loc, issues), 42);
+    EXPECT_EQ(coerce_path_text(id, "-3001234567", loc, issues, true), -3001234567LL);
+    EXPECT_TRUE(issues.empty());
+    for (const char* text : {"-", "--1", "- 1", "+1"}) {
+        EXPECT_TRUE(coerce_path_text(id, text, loc, issues, true).is_null()) << text;
+    }
+    EXPECT_EQ(issues.size(), 4u);
+    issues.clear();
     EXPECT_EQ(coerce_path_text(Field::string("name"), " +1", loc, issues), " +1");
     EXPECT_TRUE(issues.empty());
 }

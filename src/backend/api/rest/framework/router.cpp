@@ -37,6 +37,7 @@ std::vector<PathSegment> parse_pattern(const std::string& pattern) {
             seg.kind = PathSegment::Kind::Param;
             seg.text = inner;
             if (type == "int") seg.type = FieldType::Integer;
+            else if (type == "signed") seg.type = FieldType::Integer, seg.signed_int = true;
             else if (type == "float") seg.type = FieldType::Number;
             else if (type == "path") seg.kind = PathSegment::Kind::Rest;
             else if (!type.empty() && type != "str") throw std::invalid_argument("Unknown path type: " + type);

@@ -71,6 +71,7 @@ struct PathSegment {
     enum class Kind { Literal, Param, Rest } kind = Kind::Literal;
     std::string text;  // literal text or parameter name
     FieldType type = FieldType::String;
+    bool signed_int = false;  // {name:signed}: an integer that may be negative
 };
 
 struct Route {
@@ -113,7 +114,8 @@ struct RouteMatch {
     std::map<std::string, std::string> params;  // raw text of each path parameter
 };
 
-// Routes by method and path. Path templates use {name} (text), {name:int}, {name:float} and
+// Routes by method and path. Path templates use {name} (text), {name:int} (digits only),
+// {name:signed} (digits after an optional minus), {name:float} and
 // {name:path} (the rest of the path). Among matching templates a fixed segment wins over a
 // parameter in the same position, whatever the order of registration.
 class Router {

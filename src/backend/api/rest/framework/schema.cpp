@@ -183,9 +183,8 @@ json coerce_text(const Field& field, const std::string& text, const json& loc,
 }
 
 json coerce_path_text(const Field& field, const std::string& text, const json& loc,
-                      std::vector<ValidationIssue>& issues) {
-    // Digits with an optional minus: some ids are negative (an e-Factura message in the invoice list).
-    const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+                      std::vector<ValidationIssue>& issues, bool allow_minus) {
+    const std::size_t first = allow_minus && !text.empty() && text[0] == '-' ? 1 : 0;
     const bool digits_only = text.size() > first &&
                              std::all_of(text.begin() + first, text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (field.type == FieldType::Integer && !digits_only) {

@@ -120,9 +120,10 @@ json validate_value(const Field& field, const json& input, const json& loc,
 json coerce_text(const Field& field, const std::string& text, const json& loc,
                  std::vector<ValidationIssue>& issues);
 
-// A path value is an integer only when it is all digits: no sign, spaces or trailing bytes.
+// A path value is an integer only when it is all digits (after one minus when allowed): no plus,
+// spaces or trailing bytes.
 json coerce_path_text(const Field& field, const std::string& text, const json& loc,
-                      std::vector<ValidationIssue>& issues);
+                      std::vector<ValidationIssue>& issues, bool allow_minus = false);
 
 // The value shown as an issue's `input`: objects and lists only one level deep, their nested
 // objects and lists left empty, so that a failure never carries a whole request body.

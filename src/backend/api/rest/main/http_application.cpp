@@ -91,7 +91,8 @@ json parse_path(const Route& route, const RouteMatch& match, std::vector<Validat
         Field f;
         f.name = seg.text;
         f.type = seg.type;
-        out[seg.text] = coerce_path_text(f, match.params.at(seg.text), json::array({"path", seg.text}), issues);
+        out[seg.text] =
+            coerce_path_text(f, match.params.at(seg.text), json::array({"path", seg.text}), issues, seg.signed_int);
     }
     return out;
 }

@@ -44,12 +44,12 @@ void register_invoice_list_router(Router& router, AppServices&) {
                       Field::string("date_from").optional(), Field::string("date_to").optional(),
                       Field::integer("limit").optional(100), Field::integer("offset").optional(0)},
             .errors = list_errors, .response = invoice_list_response()})
-        .post("/{invoice_id:int}/tags/{tag_name}", [](RequestContext& ctx) {
+        .post("/{invoice_id:signed}/tags/{tag_name}", [](RequestContext& ctx) {
             const std::string tag = ctx.path_str("tag_name");
             deps::get_invoice_tag_command_handler(ctx.session()).add({ctx.path_int("invoice_id"), tag});
             return json{{"success", true}, {"message", "Tag '" + tag + "' added successfully"}};
         }, {.errors = tag_errors, .response = invoice_tag_response()})
-        .del("/{invoice_id:int}/tags/{tag_name}", [](RequestContext& ctx) {
+        .del("/{invoice_id:signed}/tags/{tag_name}", [](RequestContext& ctx) {
             deps::get_invoice_tag_command_handler(ctx.session())
                 .remove({ctx.path_int("invoice_id"), ctx.path_str("tag_name")});
         }, {.status = 204, .errors = tag_errors});
