@@ -10,11 +10,15 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench_stats.h"
 #include "persistence/database/active_database_manager.h"
 #include "persistence/repositories/invoices/unified_invoice_repository.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using quorvel::bench::median;
+using quorvel::bench::ms_since;
 
 constexpr int kInvoices = 100000;
 constexpr int kMessages = 50000;  // half of the sent ones carry the number of an issued invoice
@@ -108,15 +112,6 @@ size_t raw_rows(sqlite3* db, const char* sql, int limit) {
     sqlite3_finalize(q);
     benchmark::DoNotOptimize(bytes);
     return count;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double ms_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 constexpr const char* kPage =
