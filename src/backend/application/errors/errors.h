@@ -64,11 +64,16 @@ public:
         : NotFoundError(type, std::to_string(identifier)) {}
     NotFoundError(ResourceType type, const char* identifier)
         : NotFoundError(type, std::optional<std::string>(identifier)) {}
+    // The same failure told in words of its own ("Document 7 not attached to transaction 3").
+    static NotFoundError worded(ResourceType type, std::string identifier, const std::string& message);
 
     ResourceType resource_type() const { return resource_type_; }
     const std::optional<std::string>& identifier() const { return identifier_; }
 
 private:
+    NotFoundError(ResourceType type, std::string identifier, const std::string& message, bool)
+        : AppError(ErrorKind::NotFound, message), resource_type_(type), identifier_(std::move(identifier)) {}
+
     ResourceType resource_type_;
     std::optional<std::string> identifier_;
 };
