@@ -1,3 +1,5 @@
+#include <httplib.h>
+
 #include "api/rest/dependencies/documents.h"
 #include "api/rest/dependencies/invoice_documents.h"
 #include "api/rest/routers/document_download.h"
