@@ -112,8 +112,9 @@ protected:
         EXPECT_EQ(res.status, 200) << res.body;
         std::pair<std::vector<int64_t>, std::vector<int64_t>> out;
         if (res.status != 200) return out;
-        for (const auto& d : res.json_body()["primary_documents"]) out.first.push_back(d["id"]);
-        for (const auto& d : res.json_body()["attachments"]) out.second.push_back(d["id"]);
+        const json body = res.json_body();
+        for (const auto& d : body["primary_documents"]) out.first.push_back(d["id"]);
+        for (const auto& d : body["attachments"]) out.second.push_back(d["id"]);
         return out;
     }
     // The document as the document list shows it; null when it is gone.
