@@ -39,6 +39,7 @@ enum class ErrorKind {
     InvalidFormat,
     InvalidInvoiceData,
     InvalidLineItem,
+    Conflict,  // the request would repeat what is already there
     Http,  // carries its own status
 };
 
@@ -92,6 +93,7 @@ QUORVEL_APP_ERROR(ImportAlreadyExistsError, ImportAlreadyExists)
 QUORVEL_APP_ERROR(InvalidFormatError, InvalidFormat)
 QUORVEL_APP_ERROR(InvalidInvoiceDataError, InvalidInvoiceData)
 QUORVEL_APP_ERROR(InvalidLineItemError, InvalidLineItem)
+QUORVEL_APP_ERROR(ConflictError, Conflict)
 
 #undef QUORVEL_APP_ERROR
 
