@@ -171,6 +171,43 @@ TEST_F(TransactionOperationsApi, FilesAreUploadedLinkedListedAndDownloaded) {
     EXPECT_EQ(server.get("/api/transactions/999/documents").status, 404);
 }
 
+TEST_F(TransactionOperationsApi, DetachingKeepsALastAttachmentAndDeletesOnlyWhatNothingElseLinks) {
+    const auto doc_path = [](const json& doc) { return std::to_string(doc["id"].get<long long>()); };
+    const auto category = [&](const std::string& id) {
+        auto conn = db();
+        auto stmt = conn.prepare("SELECT category FROM documents WHERE id = " + id);
+        return stmt.step() ? stmt.get_text(0) : std::string("<deleted>");
+    };
+    const std::string receipt = doc_path(server.upload("/api/transactions/1/documents", "bon.pdf", "%PDF r").json_body());
+    // Its only link goes: the file stays, found again as a loose document, whatever delete_file says.
+    EXPECT_EQ(server.del("/api/transactions/1/documents/" + receipt + "?delete_file=true").status, 204);
+    EXPECT_EQ(category(receipt), "none");
+    EXPECT_EQ(server.get("/api/documents/" + receipt + "/download").body, "%PDF r");
+    auto res = server.del("/api/transactions/1/documents/" + receipt);
+    EXPECT_EQ(res.status, 404);
+    EXPECT_EQ(res.json_body()["detail"], "Document " + receipt + " not linked to transaction 1");
+
+    // A loose document linked to two transactions is deleted only from the last one.
+    ASSERT_EQ(server.put("/api/transactions/1/documents/" + receipt, json::object()).status, 200);
+    ASSERT_EQ(server.put("/api/transactions/2/documents/" + receipt, json::object()).status, 200);
+    res = server.del("/api/transactions/1/documents/" + receipt + "?delete_file=true");
+    EXPECT_EQ(res.status, 400);
+    EXPECT_EQ(res.json_body()["detail"], "Cannot delete document " + receipt + ": still linked to 1 other transaction(s)");
+    EXPECT_EQ(server.get("/api/transactions/1").json_body()["document_ids"], json::array({std::stoll(receipt)}))
+        << "a refused detach keeps its link";
+    EXPECT_EQ(server.del("/api/transactions/1/documents/" + receipt).status, 204);
+    EXPECT_EQ(server.del("/api/transactions/2/documents/" + receipt + "?delete_file=true").status, 204);
+    EXPECT_EQ(category(receipt), "<deleted>");
+
+    // An attachment an invoice still links keeps its category.
+    SellableInvoices invoices(server);
+    invoices.create("FC-0042");
+    const std::string shared = doc_path(server.upload("/api/transactions/3/documents", "contract.pdf", "%PDF c").json_body());
+    ASSERT_EQ(server.put("/api/invoices/FC-0042/documents/" + shared, json::object()).status, 200);
+    EXPECT_EQ(server.del("/api/transactions/3/documents/" + shared).status, 204);
+    EXPECT_EQ(category(shared), "transaction_attachment");
+}
+
 TEST_F(TransactionOperationsApi, InvoicesAreLinkedByAnyOfTheirIdsAndUnlinkedByLink) {
     SellableInvoices invoices(server);
     const long long invoice = invoices.create("FC-0042");

@@ -83,4 +83,14 @@ bool DocumentStore::delete_document(long long doc_id) {
     return removed;
 }
 
+bool DocumentStore::release_if_unlinked(long long doc_id, std::size_t remaining_links) {
+    if (remaining_links > 0) return false;
+    const auto doc = documents_->get_by_id(doc_id);
+    if (!doc || (doc->category != DocumentCategory::INVOICE_ATTACHMENT &&
+                 doc->category != DocumentCategory::TRANSACTION_ATTACHMENT))
+        return false;
+    documents_->update_category(doc_id, DocumentCategory::NONE);
+    return true;
+}
+
 }  // namespace quorvel

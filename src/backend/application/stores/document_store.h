@@ -24,6 +24,9 @@ public:
     std::pair<Document, std::string> retrieve_document(long long doc_id);
     std::vector<Document> list_documents_for_entity(DocumentCategory category, const std::string& entity_id);
     bool delete_document(long long doc_id);
+    // An uploaded attachment that nothing links any more stays on disk as a loose document
+    // (category "none"), to be found and linked again. True when that happened.
+    bool release_if_unlinked(long long doc_id, std::size_t remaining_links);
 
     IDocumentRepository& documents() { return *documents_; }
     IFileStorageRepository& files() { return *files_; }

@@ -3,6 +3,7 @@
 #include "adapters/processor/statement_parsers.h"
 #include "api/rest/dependencies/dependencies.h"
 #include "api/rest/dependencies/invoices.h"
+#include "persistence/repositories/documents/invoice_document_repository.h"
 #include "persistence/repositories/statement_imports/bank_statement_import_repository.h"
 #include "persistence/repositories/transactions/transaction_repository.h"
 
@@ -31,6 +32,7 @@ TransactionCommandHandler get_transaction_command_handler(db::Session& session) 
 TransactionDocumentCommandHandler get_transaction_document_command_handler(db::Session& session) {
     return TransactionDocumentCommandHandler(std::make_unique<TransactionRepository>(session),
                                              std::make_unique<TransactionDocumentRepository>(session),
+                                             std::make_unique<InvoiceDocumentRepository>(session),
                                              get_document_store(session));
 }
 

@@ -104,6 +104,12 @@ void register_transaction_operations(Router& router) {
             return list;
         }, {.errors = failing_as("Internal server error", "listing transaction documents"),
             .response = document_list_response()})
+        .del(one + "/documents/{document_id:int}", [](RequestContext& ctx) {
+            DetachDocumentFromTransactionCommand c{ctx.path_int("transaction_id"), ctx.path_int("document_id"),
+                                                   ctx.query()["delete_file"].get<bool>()};
+            deps::get_transaction_document_command_handler(ctx.session()).handle(c);
+        }, {.query = {Field::boolean("delete_file").optional(false)}, .status = 204,
+            .errors = failing_as("Failed to detach document", "detaching document").map(ErrorKind::InvalidValue, 400)})
         .get(one + "/documents/{document_id:int}/download", [](RequestContext& ctx) {
             TransactionDocumentQuery q{ctx.path_int("transaction_id"), ctx.path_int("document_id")};
             return document_download(deps::get_transaction_document_query_handler(ctx.session()).download(q),

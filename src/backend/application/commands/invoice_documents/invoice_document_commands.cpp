@@ -13,17 +13,6 @@ bool linkable(DocumentCategory category) {
            category != DocumentCategory::EFACTURA;
 }
 
-std::string capitalized(std::string_view value) {
-    std::string out(value);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
-    return out;
-}
-
-bool is_attachment(DocumentCategory category) {
-    return category == DocumentCategory::INVOICE_ATTACHMENT || category == DocumentCategory::TRANSACTION_ATTACHMENT;
-}
-
 }  // namespace
 
 Document AttachDocumentToInvoiceCommandHandler::handle(const AttachDocumentToInvoiceCommand& cmd) {
@@ -41,8 +30,7 @@ Document LinkDocumentToInvoiceCommandHandler::handle(const LinkDocumentToInvoice
     auto doc = documents_->get_by_id(cmd.document_id);
     if (!doc) throw NotFoundError(ResourceType::DOCUMENT, static_cast<long long>(cmd.document_id));
     if (!linkable(doc->category))
-        throw InvalidValueError(capitalized(document_category_value(doc->category)) +
-                                " documents cannot be linked to invoices");
+        throw InvalidValueError(document_category_title(doc->category) + " documents cannot be linked to invoices");
     if (links_->is_attached(cmd.invoice_number, cmd.document_id))
         throw ConflictError("Document " + std::to_string(cmd.document_id) + " already linked to invoice " +
                             cmd.invoice_number);
@@ -54,14 +42,9 @@ void DetachDocumentFromInvoiceCommandHandler::handle(const DetachDocumentFromInv
     const auto id = static_cast<long long>(cmd.document_id);
     if (!links_->detach_document(cmd.invoice_number, cmd.document_id)) throw NotFoundError(ResourceType::DOCUMENT, id);
 
-    const auto doc = store_.documents().get_by_id(id);
     const auto other_invoices = links_->list_invoices_for_document(cmd.document_id).size();
     const auto transactions = transaction_links_->list_transactions_for_document(cmd.document_id).size();
-    if (doc && is_attachment(doc->category) && other_invoices == 0 && transactions == 0) {
-        // Kept on disk, to be found and linked again from the document list.
-        store_.documents().update_category(id, DocumentCategory::NONE);
-        return;
-    }
+    if (store_.release_if_unlinked(id, other_invoices + transactions)) return;
     if (!cmd.delete_document) return;
     if (other_invoices > 0)
         throw InvalidValueError("Cannot delete document " + std::to_string(id) + ": still linked to " +

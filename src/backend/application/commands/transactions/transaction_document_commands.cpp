@@ -4,16 +4,6 @@
 
 namespace quorvel {
 
-std::string category_for_message(DocumentCategory category) {
-    std::string text(document_category_value(category));
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char& ch = text[i];
-        if (i == 0 && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-        else if (i > 0 && ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
-    return text;
-}
-
 void TransactionDocumentCommandHandler::require(std::int64_t transaction_id) {
     if (!transactions_->get_by_id(transaction_id))
         throw NotFoundError(ResourceType::TRANSACTION, static_cast<long long>(transaction_id));
@@ -37,7 +27,7 @@ Document TransactionDocumentCommandHandler::handle(const LinkDocumentToTransacti
         case DocumentCategory::EFACTURA:
         case DocumentCategory::INVOICE:
         case DocumentCategory::INVOICE_ATTACHMENT:
-            throw InvalidValueError(category_for_message(doc->category) + " documents cannot be linked to transactions");
+            throw InvalidValueError(document_category_title(doc->category) + " documents cannot be linked to transactions");
         default:
             break;
     }
@@ -46,6 +36,22 @@ Document TransactionDocumentCommandHandler::handle(const LinkDocumentToTransacti
                                  std::to_string(c.transaction_id));
     links_->attach_document(c.transaction_id, c.document_id);
     return *doc;
+}
+
+void TransactionDocumentCommandHandler::handle(const DetachDocumentFromTransactionCommand& c) {
+    const auto id = static_cast<long long>(c.document_id);
+    if (!links_->detach_document(c.transaction_id, c.document_id))
+        throw NotFoundError::worded(ResourceType::DOCUMENT, std::to_string(id),
+                                    "Document " + std::to_string(id) + " not linked to transaction " +
+                                        std::to_string(c.transaction_id));
+    const auto other_transactions = links_->list_transactions_for_document(c.document_id).size();
+    const auto invoices = invoice_links_->list_invoices_for_document(c.document_id).size();
+    if (store_.release_if_unlinked(id, other_transactions + invoices)) return;
+    if (!c.delete_document) return;
+    if (other_transactions > 0)
+        throw InvalidValueError("Cannot delete document " + std::to_string(id) + ": still linked to " +
+                                std::to_string(other_transactions) + " other transaction(s)");
+    store_.delete_document(id);
 }
 
 }  // namespace quorvel

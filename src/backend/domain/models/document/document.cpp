@@ -1,5 +1,7 @@
 #include "domain/models/document/document.h"
 
+#include <cctype>
+
 #include <array>
 
 #include "application/errors/errors.h"
@@ -20,6 +22,13 @@ constexpr std::array<std::pair<DocumentCategory, std::string_view>, 9> kCategori
 }};
 
 }  // namespace
+
+std::string document_category_title(DocumentCategory category) {
+    std::string out(document_category_value(category));
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
+}
 
 std::string_view document_category_value(DocumentCategory category) {
     for (const auto& [c, v] : kCategories) {

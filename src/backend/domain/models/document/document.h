@@ -23,6 +23,9 @@ enum class DocumentCategory {
 
 std::string_view document_category_value(DocumentCategory category);
 std::optional<DocumentCategory> document_category_from_value(std::string_view value);
+// The value with its first letter upper-cased and the rest lower-cased, as messages name it:
+// "Statement", "Invoice_attachment".
+std::string document_category_title(DocumentCategory category);
 
 // Free-form caller data kept beside a document; nothing reads it back for decisions.
 using MetadataValue = std::variant<std::string, long long, double, bool>;
