@@ -87,7 +87,7 @@ export function InvoiceRows({ rows, onOpen, onAttachments, onDelete }: Props) {
           >
             <Table.Td>
               <Group gap={6} wrap="nowrap">
-                <Text ff="monospace" fw={500} size="sm">
+                <Text ff="monospace" fw={500} size="sm" data-testid="row-number">
                   {row.invoice_number}
                 </Text>
                 {row.invoice_type !== 'INVOICE' && <InvoiceTypeBadge type={row.invoice_type} />}

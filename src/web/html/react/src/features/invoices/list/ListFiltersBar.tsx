@@ -7,11 +7,9 @@ import { DIRECTIONS, hasFilters, type ListFilters, NO_FILTERS, SOURCES, TAGS } f
 interface Props {
   filters: ListFilters;
   onChange: (filters: ListFilters) => void;
-  search: string;
-  onSearch: (text: string) => void;
 }
 
-export function ListFiltersBar({ filters, onChange, search, onSearch }: Props) {
+export function ListFiltersBar({ filters, onChange }: Props) {
   const { t } = useTranslation('invoices');
   const set = (patch: Partial<ListFilters>) => onChange({ ...filters, ...patch });
   const tagOptions = TAGS.map((tag) => ({ value: tag, label: t(`list.tags.${tag}`) }));
@@ -21,7 +19,7 @@ export function ListFiltersBar({ filters, onChange, search, onSearch }: Props) {
         label={t('list.filters.direction')}
         placeholder={t('list.filters.all')}
         clearable
-        w={200}
+        w={190}
         data={DIRECTIONS.map((d) => ({ value: d, label: t(`list.directions.${d}`) }))}
         value={filters.direction}
         onChange={(v) => set({ direction: v })}
@@ -31,7 +29,7 @@ export function ListFiltersBar({ filters, onChange, search, onSearch }: Props) {
         label={t('list.filters.source')}
         placeholder={t('list.filters.all')}
         clearable
-        w={190}
+        w={170}
         data={SOURCES.map((s) => ({ value: s, label: t(`list.sources.${s}`) }))}
         value={filters.source}
         onChange={(v) => set({ source: v })}
@@ -39,14 +37,14 @@ export function ListFiltersBar({ filters, onChange, search, onSearch }: Props) {
       />
       <DateField
         label={t('list.filters.dateFrom')}
-        w={140}
+        w={130}
         value={filters.dateFrom}
         onChange={(v) => set({ dateFrom: v })}
         data-testid="filter-date-from"
       />
       <DateField
         label={t('list.filters.dateTo')}
-        w={140}
+        w={130}
         value={filters.dateTo}
         onChange={(v) => set({ dateTo: v })}
         data-testid="filter-date-to"
@@ -54,7 +52,7 @@ export function ListFiltersBar({ filters, onChange, search, onSearch }: Props) {
       <MultiSelect
         label={t('list.filters.tags')}
         placeholder={filters.tags.length ? undefined : t('list.filters.anyTag')}
-        w={220}
+        w={190}
         data={tagOptions}
         value={filters.tags}
         onChange={(v) => set({ tags: v })}
@@ -63,20 +61,11 @@ export function ListFiltersBar({ filters, onChange, search, onSearch }: Props) {
       <MultiSelect
         label={t('list.filters.excludingTags')}
         placeholder={filters.excludingTags.length ? undefined : t('list.filters.noTag')}
-        w={220}
+        w={190}
         data={tagOptions}
         value={filters.excludingTags}
         onChange={(v) => set({ excludingTags: v })}
         data-testid="filter-excluding-tags"
-      />
-      <TextInput
-        label={t('list.filters.search')}
-        placeholder={t('list.filters.searchHint')}
-        leftSection={<IconSearch size={16} />}
-        w={260}
-        value={search}
-        onChange={(e) => onSearch(e.currentTarget.value)}
-        data-testid="invoices-search"
       />
       {hasFilters(filters) && (
         <Button
@@ -89,5 +78,21 @@ export function ListFiltersBar({ filters, onChange, search, onSearch }: Props) {
         </Button>
       )}
     </Group>
+  );
+}
+
+// The program has no text search: this narrows the rows of the page in hand.
+export function PageSearch({ value, onChange }: { value: string; onChange: (text: string) => void }) {
+  const { t } = useTranslation('invoices');
+  return (
+    <TextInput
+      aria-label={t('list.filters.search')}
+      placeholder={t('list.filters.searchHint')}
+      leftSection={<IconSearch size={16} />}
+      w={280}
+      value={value}
+      onChange={(e) => onChange(e.currentTarget.value)}
+      data-testid="invoices-search"
+    />
   );
 }

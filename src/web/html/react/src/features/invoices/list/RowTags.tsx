@@ -22,13 +22,13 @@ export function RowTags({ row }: { row: UnifiedRow }) {
   return (
     <Group gap={4} wrap="nowrap" onClick={(e) => e.stopPropagation()} onKeyDown={(e) => e.stopPropagation()}>
       {editable && (
-        <Popover position="bottom-start" shadow="md" withArrow>
+        <Popover position="bottom-start" shadow="md" withArrow trapFocus>
           <Popover.Target>
             <ActionIcon variant="subtle" color="gray" size="sm" aria-label={t('list.editTags')} data-testid="row-tags">
               <IconTag size={15} />
             </ActionIcon>
           </Popover.Target>
-          <Popover.Dropdown>
+          <Popover.Dropdown data-testid="row-tags-menu">
             <Stack gap={8}>
               <Text size="xs" c="dimmed">
                 {t('list.editTags')}
@@ -39,8 +39,10 @@ export function RowTags({ row }: { row: UnifiedRow }) {
                   label={t(`list.tags.${tag}`)}
                   color={TAG_COLORS[tag]}
                   checked={row.tags.includes(tag)}
-                  disabled={setTag.isPending}
-                  onChange={(e) => setTag.mutate({ row, tag, on: e.currentTarget.checked })}
+                  onChange={(e) => {
+                    // One change at a time; the box follows the row once the list is read again.
+                    if (!setTag.isPending) setTag.mutate({ row, tag, on: e.currentTarget.checked });
+                  }}
                   data-testid={`tag-option-${tag}`}
                 />
               ))}

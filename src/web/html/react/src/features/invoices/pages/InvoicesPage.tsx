@@ -15,7 +15,7 @@ import { useDeleteExternalInvoice } from '@/features/external-invoices/hooks';
 import { hasFilters, type ListFilters, matchesText, NO_FILTERS, normalizeFilters, PAGE_SIZES, SOURCES } from '../list/filters';
 import { type UnifiedRow, useUnifiedInvoices } from '../list/hooks';
 import { InvoiceRows } from '../list/InvoiceRows';
-import { ListFiltersBar } from '../list/ListFiltersBar';
+import { ListFiltersBar, PageSearch } from '../list/ListFiltersBar';
 
 type External = { id: number | null } | null;
 
@@ -38,6 +38,9 @@ export default function InvoicesPage() {
     if (total !== undefined && page > 1 && (page - 1) * filters.pageSize >= total)
       setPage(Math.max(1, Math.ceil(total / filters.pageSize)));
   }, [total, page, filters.pageSize]);
+
+  // With nothing in the list at all, filters and search have nothing to act on.
+  const nothingYet = invoices.data?.total_count === 0 && !hasFilters(filters);
 
   const change = (next: ListFilters) => {
     setStored(next);
@@ -83,10 +86,11 @@ export default function InvoicesPage() {
   return (
     <>
       <PageHeader title={t('title')}>
+        {!nothingYet && <PageSearch value={search} onChange={setSearch} />}
         {newExternal}
         {newInvoice}
       </PageHeader>
-      <ListFiltersBar filters={filters} onChange={change} search={search} onSearch={setSearch} />
+      {!nothingYet && <ListFiltersBar filters={filters} onChange={change} />}
       <QueryState query={invoices}>
         {(result) => {
           if (result.total_count === 0 && !hasFilters(filters))
