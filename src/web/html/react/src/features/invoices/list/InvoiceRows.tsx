@@ -119,6 +119,7 @@ export function InvoiceRows({ rows, onOpen, onAttachments, onDelete }: Props) {
                   <ActionIcon
                     variant="subtle"
                     color="gray"
+                    size="sm"
                     aria-label={t('list.attachments')}
                     onClick={() => onAttachments(row)}
                     data-testid="row-attachments"
@@ -130,6 +131,7 @@ export function InvoiceRows({ rows, onOpen, onAttachments, onDelete }: Props) {
                   <ActionIcon
                     variant="subtle"
                     color="red"
+                    size="sm"
                     aria-label={t('common:delete')}
                     onClick={() => onDelete(row)}
                     data-testid="row-delete"

@@ -137,7 +137,15 @@ export default function InvoicesPage() {
                 <InvoiceRows rows={shown} onOpen={open} onDelete={(row) => void onDelete(row)} />
               )}
               <Group justify="space-between" mt="md">
-                <Pagination total={pages} value={Math.min(page, pages)} onChange={setPage} data-testid="invoices-pages" />
+                <Pagination
+                  total={pages}
+                  value={Math.min(page, pages)}
+                  onChange={(p) => {
+                    setPage(p);
+                    window.scrollTo({ top: 0 });
+                  }}
+                  data-testid="invoices-pages"
+                />
                 <Select
                   aria-label={t('list.pageSize')}
                   w={130}
