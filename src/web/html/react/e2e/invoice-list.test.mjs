@@ -285,6 +285,59 @@ test('a long list comes in pages of 50 or 100', async () => {
   app.assertClean();
 });
 
+// A 1×1 PNG: small, and shown by the browser in place.
+const PNG = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==',
+  'base64',
+);
+
+test('a receipt is attached to an issued invoice from the list, viewed and taken off again', async () => {
+  await app.program.api('POST', `/api/invoices/${ids.oldId}/generate/pdf`);
+  const page = await app.open();
+  await page.goto(app.program.url + '/#/invoices');
+  await pick(page, 'filter-source', 'Emisă');
+  await waitNumbers(page, ['QV/26 0003', 'QV/26 0002', 'QV/26 0001']);
+  const row = rowOf(page, 'QV/26 0001');
+  await row.getByTestId('row-attachments').click();
+  const drawer = page.getByTestId('attachments-drawer');
+  await drawer.getByText('Documentele facturii QV/26 0001').waitFor();
+  // The invoice's own PDF is listed apart from the attachments.
+  await drawer.getByTestId('primary-documents').getByText(/\.pdf/).waitFor();
+  await drawer.getByTestId('attachments-empty').waitFor();
+
+  await drawer.getByTestId('attachment-dropzone').locator('input[type=file]').setInputFiles({
+    name: 'chitanta-plata.png',
+    mimeType: 'image/png',
+    buffer: PNG,
+  });
+  await page.getByText('chitanta-plata.png a fost atașat facturii').waitFor();
+  const attached = drawer.getByTestId('attachments').getByTestId('attachment-row');
+  await attached.filter({ hasText: 'chitanta-plata.png' }).waitFor();
+  await screenshot(page, 'invoice-list-attachments');
+
+  // Viewed in a tab of its own, straight from the program.
+  const [tab] = await Promise.all([page.waitForEvent('popup'), attached.getByTestId('attachment-view').click()]);
+  await tab.waitForLoadState();
+  assert.match(tab.url(), /\/api\/invoices\/QV%2F26%200001\/documents\/\d+\/download\?inline=true$/);
+  const shown = await tab.evaluate(async () => {
+    const r = await fetch(location.href);
+    return { status: r.status, type: r.headers.get('content-type'), size: (await r.arrayBuffer()).byteLength };
+  });
+  assert.deepEqual(shown, { status: 200, type: 'image/png', size: PNG.length });
+  await tab.close();
+
+  // Taken off after asking; the file itself stays among the documents.
+  await attached.getByTestId('attachment-remove').click();
+  await page.getByTestId('confirm-delete').click();
+  await page.getByText('Atașamentul a fost scos de pe factură').waitFor();
+  await drawer.getByTestId('attachments-empty').waitFor();
+  const stored = await app.program.api('GET', '/api/documents');
+  assert.ok(stored.some((d) => d.filename === 'chitanta-plata.png'));
+  await page.keyboard.press('Escape');
+  await page.getByTestId('filters-reset').click();
+  app.assertClean();
+});
+
 test('in English the list names its origins, tags and the e-Factura warning', async () => {
   const page = await app.open({ language: 'en' });
   await page.goto(app.program.url + '/#/invoices');

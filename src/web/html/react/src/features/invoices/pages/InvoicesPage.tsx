@@ -12,6 +12,7 @@ import { usePersistentState } from '@/common/hooks/usePersistentState';
 import { EditExternalInvoice } from '@/features/external-invoices/EditExternalInvoice';
 import { ExternalInvoiceModal } from '@/features/external-invoices/ExternalInvoiceModal';
 import { useDeleteExternalInvoice } from '@/features/external-invoices/hooks';
+import { AttachmentsDrawer } from '../attachments/AttachmentsDrawer';
 import { hasFilters, type ListFilters, matchesText, NO_FILTERS, normalizeFilters, PAGE_SIZES, SOURCES } from '../list/filters';
 import { type UnifiedRow, useUnifiedInvoices } from '../list/hooks';
 import { InvoiceRows } from '../list/InvoiceRows';
@@ -29,6 +30,7 @@ export default function InvoicesPage() {
   const [page, setPage] = useState(1);
   const [search, setSearch] = useState('');
   const [external, setExternal] = useState<External>(null);
+  const [attachmentsOf, setAttachmentsOf] = useState<string | null>(null);
   const invoices = useUnifiedInvoices(filters, page);
   const removeExternal = useDeleteExternalInvoice();
 
@@ -134,7 +136,12 @@ export default function InvoicesPage() {
                   {t('list.noTextMatch')}
                 </Text>
               ) : (
-                <InvoiceRows rows={shown} onOpen={open} onDelete={(row) => void onDelete(row)} />
+                <InvoiceRows
+                  rows={shown}
+                  onOpen={open}
+                  onAttachments={(row) => setAttachmentsOf(row.invoice_number)}
+                  onDelete={(row) => void onDelete(row)}
+                />
               )}
               <Group justify="space-between" mt="md">
                 <Pagination
@@ -160,6 +167,7 @@ export default function InvoicesPage() {
           );
         }}
       </QueryState>
+      {attachmentsOf !== null && <AttachmentsDrawer number={attachmentsOf} onClose={() => setAttachmentsOf(null)} />}
       {external?.id === null && <ExternalInvoiceModal invoice={null} onClose={() => setExternal(null)} />}
       {external?.id != null && <EditExternalInvoice id={external.id} onClose={() => setExternal(null)} />}
     </>
