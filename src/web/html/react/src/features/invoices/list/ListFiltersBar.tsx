@@ -1,4 +1,4 @@
-import { Button, Group, MultiSelect, Select, TextInput } from '@mantine/core';
+import { ActionIcon, Group, MultiSelect, Select, TextInput, Tooltip } from '@mantine/core';
 import { IconFilterOff, IconSearch } from '@tabler/icons-react';
 import { useTranslation } from 'react-i18next';
 import { DateField } from '@/common/components/DateField';
@@ -19,7 +19,7 @@ export function ListFiltersBar({ filters, onChange }: Props) {
         label={t('list.filters.direction')}
         placeholder={t('list.filters.all')}
         clearable
-        w={190}
+        w={180}
         data={DIRECTIONS.map((d) => ({ value: d, label: t(`list.directions.${d}`) }))}
         value={filters.direction}
         onChange={(v) => set({ direction: v })}
@@ -29,7 +29,7 @@ export function ListFiltersBar({ filters, onChange }: Props) {
         label={t('list.filters.source')}
         placeholder={t('list.filters.all')}
         clearable
-        w={170}
+        w={165}
         data={SOURCES.map((s) => ({ value: s, label: t(`list.sources.${s}`) }))}
         value={filters.source}
         onChange={(v) => set({ source: v })}
@@ -37,14 +37,14 @@ export function ListFiltersBar({ filters, onChange }: Props) {
       />
       <DateField
         label={t('list.filters.dateFrom')}
-        w={130}
+        w={125}
         value={filters.dateFrom}
         onChange={(v) => set({ dateFrom: v })}
         data-testid="filter-date-from"
       />
       <DateField
         label={t('list.filters.dateTo')}
-        w={130}
+        w={125}
         value={filters.dateTo}
         onChange={(v) => set({ dateTo: v })}
         data-testid="filter-date-to"
@@ -52,7 +52,7 @@ export function ListFiltersBar({ filters, onChange }: Props) {
       <MultiSelect
         label={t('list.filters.tags')}
         placeholder={filters.tags.length ? undefined : t('list.filters.anyTag')}
-        w={190}
+        w={180}
         data={tagOptions}
         value={filters.tags}
         onChange={(v) => set({ tags: v })}
@@ -61,21 +61,24 @@ export function ListFiltersBar({ filters, onChange }: Props) {
       <MultiSelect
         label={t('list.filters.excludingTags')}
         placeholder={filters.excludingTags.length ? undefined : t('list.filters.noTag')}
-        w={190}
+        w={180}
         data={tagOptions}
         value={filters.excludingTags}
         onChange={(v) => set({ excludingTags: v })}
         data-testid="filter-excluding-tags"
       />
       {hasFilters(filters) && (
-        <Button
-          variant="subtle"
-          leftSection={<IconFilterOff size={16} />}
-          onClick={() => onChange({ ...NO_FILTERS, pageSize: filters.pageSize })}
-          data-testid="filters-reset"
-        >
-          {t('list.filters.reset')}
-        </Button>
+        <Tooltip label={t('list.filters.reset')}>
+          <ActionIcon
+            variant="subtle"
+            size="input-sm"
+            aria-label={t('list.filters.reset')}
+            onClick={() => onChange({ ...NO_FILTERS, pageSize: filters.pageSize })}
+            data-testid="filters-reset"
+          >
+            <IconFilterOff size={18} />
+          </ActionIcon>
+        </Tooltip>
       )}
     </Group>
   );
@@ -89,7 +92,7 @@ export function PageSearch({ value, onChange }: { value: string; onChange: (text
       aria-label={t('list.filters.search')}
       placeholder={t('list.filters.searchHint')}
       leftSection={<IconSearch size={16} />}
-      w={280}
+      w={300}
       value={value}
       onChange={(e) => onChange(e.currentTarget.value)}
       data-testid="invoices-search"
