@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "adapters/invoice_generators/pdf/pdf_invoice_file_generator.h"
+#include "bench_stats.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;
@@ -104,10 +105,7 @@ Sample sample(const nlohmann::json& j) {
     return s;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using quorvel::bench::median;
 
 // Adds the times of kRuns builds, after kWarmups when `warm_up`, to `times`.
 bool time_builds(const Sample& s, const fs::path& out, bool warm_up, std::vector<double>& times) {

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "adapters/processor/ing/ing_csv_parser.h"
+#include "bench_stats.h"
 #include "perf_reference.h"
 #include "persistence/database/active_database_manager.h"
 #include "persistence/database/sqlite.h"
@@ -59,10 +60,7 @@ std::string read_all(const fs::path& path) {
     return bytes.str();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using quorvel::bench::median;
 
 // One upload into a fresh server: seconds, and the peak above idle in MiB.
 std::pair<double, double> import_through_api(const std::string& body, const std::string& boundary) {

@@ -11,11 +11,15 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench_stats.h"
 #include "persistence/database/active_database_manager.h"
 #include "persistence/repositories/transactions/transaction_repository.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using quorvel::bench::median;
+using quorvel::bench::ms_since;
 
 constexpr int kAccounts = 5;
 constexpr int kPerMonth = 1000;  // rows per account and month
@@ -111,15 +115,6 @@ size_t raw_month_query(sqlite3* db, int64_t account_id) {
     sqlite3_finalize(q);
     benchmark::DoNotOptimize(bytes);
     return count;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double ms_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Time: the store's call. Counters: medians of both and the store's ratio to the raw query.

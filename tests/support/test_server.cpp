@@ -206,4 +206,13 @@ HttpResult TestServer::del(const std::string& path, const std::map<std::string, 
     return request("DELETE", path, "", "", headers);
 }
 
+HttpResult TestServer::upload(const std::string& path, const std::optional<std::string>& filename,
+                              const std::string& content, const std::string& field) {
+    const std::string boundary = "----quorvel-test-boundary-7d1f";
+    std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + field + "\"";
+    if (filename) body += "; filename=\"" + *filename + "\"";
+    body += "\r\nContent-Type: application/octet-stream\r\n\r\n" + content + "\r\n--" + boundary + "--\r\n";
+    return request("POST", path, body, "multipart/form-data; boundary=" + boundary);
+}
+
 }  // namespace quorvel::testing

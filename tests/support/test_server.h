@@ -51,6 +51,9 @@ public:
     HttpResult put(const std::string& path, const json& body, const std::map<std::string, std::string>& headers = {});
     HttpResult patch(const std::string& path, const json& body, const std::map<std::string, std::string>& headers = {});
     HttpResult del(const std::string& path, const std::map<std::string, std::string>& headers = {});
+    // POSTs one file as a multipart form; without a name the part carries none.
+    HttpResult upload(const std::string& path, const std::optional<std::string>& filename, const std::string& content,
+                      const std::string& field = "file");
     // Any method, raw body and content type.
     HttpResult request(const std::string& method, const std::string& path, const std::string& body,
                        const std::string& content_type, const std::map<std::string, std::string>& headers = {});

@@ -37,11 +37,7 @@ long long ClientsApi::make_project(long long client_id, const std::string& name,
 
 HttpResult ClientsApi::upload(const std::string& path, const std::optional<std::string>& filename,
                               const std::string& content, const std::string& field) {
-    const std::string boundary = "----quorvel-test-boundary-7d1f";
-    std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + field + "\"";
-    if (filename) body += "; filename=\"" + *filename + "\"";
-    body += "\r\nContent-Type: application/octet-stream\r\n\r\n" + content + "\r\n--" + boundary + "--\r\n";
-    return server.request("POST", path, body, "multipart/form-data; boundary=" + boundary);
+    return server.upload(path, filename, content, field);
 }
 
 std::filesystem::path ClientsApi::database_path() const {

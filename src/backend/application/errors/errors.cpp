@@ -35,4 +35,8 @@ NotFoundError::NotFoundError(ResourceType type, std::optional<std::string> ident
       resource_type_(type),
       identifier_(std::move(identifier)) {}
 
+NotFoundError NotFoundError::worded(ResourceType type, std::string identifier, const std::string& message) {
+    return NotFoundError(type, std::move(identifier), message, true);
+}
+
 }  // namespace quorvel

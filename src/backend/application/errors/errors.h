@@ -39,6 +39,7 @@ enum class ErrorKind {
     InvalidFormat,
     InvalidInvoiceData,
     InvalidLineItem,
+    Conflict,  // the request would repeat what is already there
     Http,  // carries its own status
 };
 
@@ -64,11 +65,16 @@ public:
         : NotFoundError(type, std::to_string(identifier)) {}
     NotFoundError(ResourceType type, const char* identifier)
         : NotFoundError(type, std::optional<std::string>(identifier)) {}
+    // The same failure told in words of its own ("Document 7 not attached to transaction 3").
+    static NotFoundError worded(ResourceType type, std::string identifier, const std::string& message);
 
     ResourceType resource_type() const { return resource_type_; }
     const std::optional<std::string>& identifier() const { return identifier_; }
 
 private:
+    NotFoundError(ResourceType type, std::string identifier, const std::string& message, bool)
+        : AppError(ErrorKind::NotFound, message), resource_type_(type), identifier_(std::move(identifier)) {}
+
     ResourceType resource_type_;
     std::optional<std::string> identifier_;
 };
@@ -87,6 +93,7 @@ QUORVEL_APP_ERROR(ImportAlreadyExistsError, ImportAlreadyExists)
 QUORVEL_APP_ERROR(InvalidFormatError, InvalidFormat)
 QUORVEL_APP_ERROR(InvalidInvoiceDataError, InvalidInvoiceData)
 QUORVEL_APP_ERROR(InvalidLineItemError, InvalidLineItem)
+QUORVEL_APP_ERROR(ConflictError, Conflict)
 
 #undef QUORVEL_APP_ERROR
 

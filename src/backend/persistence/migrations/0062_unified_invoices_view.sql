@@ -13,7 +13,12 @@
 --   efactura_status is the message's stored status.
 -- * A message's counterpart is the other party (the seller of a received invoice, the buyer of a
 --   sent one), named from known_businesses by its code as the message stores it.
-CREATE INDEX IF NOT EXISTS ix_efactura_messages_invoice_number ON efactura_messages (invoice_number, message_type);
+--
+-- Each column has the same affinity in all three arms (hence the typed NULLs): SQLite then merges
+-- the arms in date order through their indexes, and a page reads only the rows it shows.
+-- Pairing looks up the newest sent message of a number; the list reads messages by date.
+CREATE INDEX IF NOT EXISTS ix_efactura_messages_invoice_number
+    ON efactura_messages (invoice_number, message_type, creation_date, message_id);
 CREATE INDEX IF NOT EXISTS ix_efactura_messages_creation_date ON efactura_messages (creation_date);
 
 CREATE VIEW IF NOT EXISTS unified_invoices_view AS
@@ -21,7 +26,7 @@ SELECT CASE WHEN m.message_id IS NULL THEN 'invoice' ELSE 'matched' END AS recor
        CAST(i.id AS TEXT) AS record_id,
        i.id AS invoice_id,
        m.message_id AS efactura_message_id_fk,
-       NULL AS external_invoice_id,
+       CAST(NULL AS INTEGER) AS external_invoice_id,
        i.invoice_number AS invoice_number,
        c.name AS counterpart_name,
        c.country AS counterpart_country,
@@ -41,10 +46,10 @@ LEFT JOIN efactura_messages m ON m.message_id = (
     WHERE s.invoice_number = i.invoice_number AND s.message_type = 'FACTURA TRIMISA'
     ORDER BY s.creation_date DESC, s.message_id DESC LIMIT 1)
 UNION ALL
-SELECT 'efactura', m.message_id, NULL, m.message_id, NULL,
+SELECT 'efactura', m.message_id, CAST(NULL AS INTEGER), m.message_id, CAST(NULL AS INTEGER),
        m.invoice_number,
        kb.name,
-       NULL,
+       CAST(NULL AS TEXT),
        m.creation_date,
        m.total_amount,
        m.currency,
@@ -52,7 +57,7 @@ SELECT 'efactura', m.message_id, NULL, m.message_id, NULL,
        m.status,
        CASE m.message_type WHEN 'FACTURA PRIMITA' THEN 'EFACTURA_RECEIVED' ELSE 'EFACTURA_SENT' END,
        CASE m.message_type WHEN 'FACTURA PRIMITA' THEN 'INCOMING' ELSE 'OUTGOING' END,
-       NULL, NULL
+       CAST(NULL AS TEXT), CAST(NULL AS INTEGER)
 FROM efactura_messages m
 LEFT JOIN known_businesses kb ON kb.cui = CASE m.message_type
     WHEN 'FACTURA PRIMITA' THEN m.seller_fiscal_code ELSE m.beneficiary_fiscal_code END
@@ -64,7 +69,7 @@ WHERE m.message_type IN ('FACTURA PRIMITA', 'FACTURA TRIMISA')
                WHERE s.invoice_number = m.invoice_number AND s.message_type = 'FACTURA TRIMISA'
                ORDER BY s.creation_date DESC, s.message_id DESC LIMIT 1))
 UNION ALL
-SELECT 'external', 'ext_' || e.id, NULL, NULL, e.id,
-       e.invoice_number, e.counterpart_name, NULL, e.invoice_date, e.amount, e.currency,
-       NULL, NULL, 'EXTERNAL', 'INCOMING', NULL, NULL
+SELECT 'external', CAST('ext_' || e.id AS TEXT), CAST(NULL AS INTEGER), CAST(NULL AS TEXT), e.id,
+       e.invoice_number, e.counterpart_name, CAST(NULL AS TEXT), e.invoice_date, e.amount, e.currency,
+       NULL, CAST(NULL AS TEXT), 'EXTERNAL', 'INCOMING', CAST(NULL AS TEXT), CAST(NULL AS INTEGER)
 FROM external_invoices e;

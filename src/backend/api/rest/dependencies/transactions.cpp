@@ -2,6 +2,7 @@
 
 #include "adapters/processor/statement_parsers.h"
 #include "api/rest/dependencies/dependencies.h"
+#include "api/rest/dependencies/invoices.h"
 #include "persistence/repositories/statement_imports/bank_statement_import_repository.h"
 #include "persistence/repositories/transactions/transaction_repository.h"
 
@@ -12,6 +13,25 @@ ImportStatementTransactionsCommandHandler get_import_statement_transactions_comm
                                                      std::make_unique<TransactionRepository>(session),
                                                      std::make_unique<BankStatementImportRepository>(session),
                                                      parser_registry());
+}
+
+TransactionQueryHandler get_transaction_query_handler(db::Session& session) {
+    return TransactionQueryHandler(std::make_unique<TransactionRepository>(session), CategoryLookup{});
+}
+
+TransactionDocumentQueryHandler get_transaction_document_query_handler(db::Session& session) {
+    return TransactionDocumentQueryHandler(std::make_unique<TransactionRepository>(session), get_document_store(session));
+}
+
+TransactionCommandHandler get_transaction_command_handler(db::Session& session) {
+    return TransactionCommandHandler(std::make_unique<TransactionRepository>(session),
+                                     get_unified_invoice_repository(session));
+}
+
+TransactionDocumentCommandHandler get_transaction_document_command_handler(db::Session& session) {
+    return TransactionDocumentCommandHandler(std::make_unique<TransactionRepository>(session),
+                                             std::make_unique<TransactionDocumentRepository>(session),
+                                             get_document_store(session));
 }
 
 }  // namespace quorvel::deps

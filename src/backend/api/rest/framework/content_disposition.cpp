@@ -5,15 +5,16 @@
 #include <string_view>
 
 namespace quorvel::http {
+namespace {
 
-std::string attachment_disposition(const std::string& filename) {
+std::string disposition(const char* type, const std::string& filename) {
     std::string plain;
     bool ascii = true;
     for (unsigned char c : filename) {
         if (c >= 0x80) ascii = false;
         plain += (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') ? '_' : static_cast<char>(c);
     }
-    std::string header = "attachment; filename=\"" + plain + "\"";
+    std::string header = std::string(type) + "; filename=\"" + plain + "\"";
     if (!ascii) {
         std::string encoded;
         for (unsigned char c : filename) {
@@ -29,5 +30,11 @@ std::string attachment_disposition(const std::string& filename) {
     }
     return header;
 }
+
+}  // namespace
+
+std::string attachment_disposition(const std::string& filename) { return disposition("attachment", filename); }
+
+std::string inline_disposition(const std::string& filename) { return disposition("inline", filename); }
 
 }  // namespace quorvel::http

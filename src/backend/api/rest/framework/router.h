@@ -24,12 +24,23 @@ struct ErrorMap {
     std::optional<std::string> internal_error_detail;
     // Put before the message of every mapped error ("Sync failed: ").
     std::string detail_prefix;
+    // When set, every failure answered 500 is logged with this before its own text
+    // ("Error listing transactions: "), whatever detail the answer carries.
+    std::string log_prefix;
     // Statuses of HTTP errors raised below the endpoint and passed on as they are; named here
     // only so that the API description lists them.
     std::set<int> passed_on;
 
     ErrorMap& map(ErrorKind kind, int status) {
         statuses[kind] = status;
+        return *this;
+    }
+    ErrorMap& logged_as(std::string prefix) {
+        log_prefix = std::move(prefix);
+        return *this;
+    }
+    ErrorMap& answered_500_as(std::string detail) {
+        internal_error_detail = std::move(detail);
         return *this;
     }
     ErrorMap& passes_on(int status) {

@@ -52,6 +52,7 @@ Response map_app_error(const AppError& e, const ErrorMap& map) {
     }
     auto it = map.statuses.find(e.kind());
     status = it != map.statuses.end() ? it->second : default_status(e.kind());
+    if (status == 500 && !map.log_prefix.empty()) log::error(map.log_prefix + e.what());
     if (status == 500 && map.internal_error_detail) return Response::detail(500, *map.internal_error_detail);
     return Response::detail(status, map.detail_prefix + e.what());
 }
@@ -292,6 +293,7 @@ Response HttpApplication::run_route(const RouteMatch& match, const httplib::Requ
     } catch (const std::exception& e) {
         ctx.finish_session(false);
         const auto& map = route.options.errors;
+        if (!map.log_prefix.empty()) log::error(map.log_prefix + e.what());
         return Response::detail(500, map.internal_error_detail ? *map.internal_error_detail
                                                               : map.detail_prefix + e.what());
     }

@@ -4,23 +4,12 @@
 
 #include "api/rest/dependencies/dependencies.h"
 #include "api/rest/routers/document_download.h"
+#include "api/rest/routers/uploaded_file.h"
 #include "api/rest/schemas/document_responses.h"
 #include "application/queries/documents/document_dto.h"
 
 namespace quorvel::http {
 namespace {
-
-struct Upload {
-    std::string filename;
-    FileContent content;
-};
-
-// The one file of the form field "file"; a form without it fails validation like a missing field.
-Upload uploaded_file(const RequestContext& ctx) {
-    const UploadedFile* part = ctx.raw().is_multipart_form_data() ? ctx.upload("file") : nullptr;
-    if (!part) throw RequestValidationError({{"missing", json::array({"body", "file"}), "Field required", nullptr}});
-    return {part->filename.empty() ? "unnamed" : part->filename, part->content()};
-}
 
 json document_json(const Document& doc) { return DocumentDTO::from_document(doc).to_response(); }
 

@@ -9,11 +9,12 @@
 
 namespace quorvel::http {
 
-// A stored document as a download under its own name and content type.
-inline Response document_download(std::pair<Document, std::string> found) {
+// A stored document as a download under its own name and content type; shown in the browser
+// instead when `in_place`.
+inline Response document_download(std::pair<Document, std::string> found, bool in_place = false) {
     auto& [doc, content] = found;
     Response r = Response::bytes(std::move(content), doc.mime_type);
-    r.header("Content-Disposition", attachment_disposition(doc.filename));
+    r.header("Content-Disposition", in_place ? inline_disposition(doc.filename) : attachment_disposition(doc.filename));
     return r;
 }
 

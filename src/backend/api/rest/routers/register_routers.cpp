@@ -19,6 +19,7 @@ void register_routers(Router& router, AppServices& services) {
     register_efactura_router(router, services);
     register_invoices_router(router, services);
     register_invoice_list_router(router, services);
+    register_invoice_documents_router(router, services);
     register_external_invoices_router(router, services);
     register_invoice_series_router(router, services);
     register_exchange_rates_router(router, services);

@@ -28,6 +28,7 @@ void register_efactura_router(Router& router, AppServices& services);
 void register_external_invoices_router(Router& router, AppServices& services);
 void register_invoices_router(Router& router, AppServices& services);
 void register_invoice_list_router(Router& router, AppServices& services);
+void register_invoice_documents_router(Router& router, AppServices& services);
 void register_invoice_series_router(Router& router, AppServices& services);
 void register_statement_imports_router(Router& router, AppServices& services);
 void register_transactions_router(Router& router, AppServices& services);

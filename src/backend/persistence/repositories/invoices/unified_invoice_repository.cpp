@@ -141,25 +141,24 @@ void UnifiedInvoiceRepository::collect_tags(std::vector<UnifiedInvoice>& rows,
 }
 
 std::optional<UnifiedInvoice> UnifiedInvoiceRepository::get_by_invoice_id(int64_t invoice_id) {
-    auto stmt = session_.prepare(std::string(kSelect) + "WHERE v.invoice_id = ?1 LIMIT 1");
-    stmt.bind(1, invoice_id);
-    if (!stmt.step()) return std::nullopt;
-    UnifiedInvoice row = read_row(stmt).first;
-    auto tags = session_.prepare_cached("SELECT tag_name FROM invoice_tags WHERE invoice_id = ?1");
-    tags.bind(1, invoice_id);
-    std::vector<std::string> names;
-    while (tags.step()) names.push_back(tags.get_text(0));
-    add_tag_names(row.tags, names);
-    return row;
+    return one_with_own_tags("v.invoice_id", invoice_id,
+                             "SELECT tag_name FROM invoice_tags WHERE invoice_id = ?1");
 }
 
 std::optional<UnifiedInvoice> UnifiedInvoiceRepository::get_by_efactura_message_id(const std::string& message_id) {
-    auto stmt = session_.prepare(std::string(kSelect) + "WHERE v.efactura_message_id_fk = ?1 LIMIT 1");
-    stmt.bind(1, message_id);
+    return one_with_own_tags("v.efactura_message_id_fk", message_id,
+                             "SELECT tag_name FROM efactura_message_tags WHERE message_id = ?1");
+}
+
+template <typename Id>
+std::optional<UnifiedInvoice> UnifiedInvoiceRepository::one_with_own_tags(const char* column, const Id& id,
+                                                                          const char* tags_sql) {
+    auto stmt = session_.prepare(std::string(kSelect) + "WHERE " + column + " = ?1 LIMIT 1");
+    stmt.bind(1, id);
     if (!stmt.step()) return std::nullopt;
     UnifiedInvoice row = read_row(stmt).first;
-    auto tags = session_.prepare_cached("SELECT tag_name FROM efactura_message_tags WHERE message_id = ?1");
-    tags.bind(1, message_id);
+    auto tags = session_.prepare_cached(tags_sql);
+    tags.bind(1, id);
     std::vector<std::string> names;
     while (tags.step()) names.push_back(tags.get_text(0));
     add_tag_names(row.tags, names);

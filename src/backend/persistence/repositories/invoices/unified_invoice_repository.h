@@ -21,6 +21,9 @@ public:
         std::optional<int64_t> external_invoice_id) override;
 
 private:
+    // The row whose `column` equals id, with the tags `tags_sql` reads for that id alone.
+    template <typename Id>
+    std::optional<UnifiedInvoice> one_with_own_tags(const char* column, const Id& id, const char* tags_sql);
     // Fills each row's tags from the ones filed under its record id: three reads at most.
     void collect_tags(std::vector<UnifiedInvoice>& rows, const std::vector<std::string>& record_ids);
 
