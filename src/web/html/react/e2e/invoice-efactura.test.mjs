@@ -191,7 +191,7 @@ test('an invoice sent through the cloud: refused, rejected with ANAF\'s reason, 
   await screenshot(page, 'invoice-efactura-rejected');
 
   // The client's list shows the state per invoice.
-  await page.goto(`${app.program.url}/#/invoices?client=${ids.clientId}`);
+  await page.goto(`${app.program.url}/#/clients/${ids.clientId}/invoices`);
   const row = page.getByTestId('invoice-row').filter({ hasText: 'F-0001' });
   await row.getByTestId('efactura-state-badge').filter({ hasText: 'Respinsă' }).waitFor();
   await screenshot(page, 'invoice-efactura-list');

@@ -80,13 +80,14 @@ async function expectText(locator, text) {
 
 test('an invoice is typed line by line with live totals and issued', async () => {
   const page = await app.open();
-  // Without clients the list says where to start.
+  // Without clients a new invoice says where to start.
   await page.goto(app.program.url + '/#/invoices');
+  await page.getByTestId('new-invoice').first().click();
   await page.getByTestId('go-to-clients').waitFor();
   await screenshot(page, 'invoices-no-clients');
 
   clients = await setUp();
-  await page.goto(app.program.url + `/#/invoices?client=${clients.client.id}`);
+  await page.goto(app.program.url + `/#/clients/${clients.client.id}/invoices`);
   await page.reload();
   await page.getByText('Nicio factură pentru acest client').waitFor();
   await screenshot(page, 'invoices-empty');
@@ -235,25 +236,34 @@ test('the program refuses the XML of a client without an address, and says why',
   app.assertClean();
 });
 
-test('the list keeps its client, rejects impossible lines beside them, and deletes after asking', async () => {
+test('the lists keep their choices, a storno rejects impossible lines beside them, and deletes after asking', async () => {
   const page = await app.open();
-  await page.goto(app.program.url + `/#/invoices?client=${clients.homeless.id}`);
+  // Each client's page lists its own invoices.
+  await page.goto(app.program.url + `/#/clients/${clients.homeless.id}`);
+  await page.getByTestId('client-tab-invoices').click();
   await page.getByTestId('invoice-row').filter({ hasText: 'QV/26 0100' }).waitFor();
-  // The client chosen in the list is chosen again on the next visit.
-  await page.getByTestId('invoices-client').click();
-  await page.getByRole('option', { name: 'Sigma Soft SRL' }).click();
+  assert.equal(await page.getByTestId('invoice-row').filter({ hasText: FIRST_NUMBER }).count(), 0);
+
+  // The filter chosen in the list of all invoices is chosen again on the next visit.
+  await page.goto(app.program.url + '/#/invoices');
+  await page.getByTestId('invoice-row').filter({ hasText: 'QV/26 0100' }).waitFor();
+  await page.getByTestId('filter-direction').click();
+  await page.getByRole('option', { name: 'Emise (către clienți)' }).click();
   await page.goto(app.program.url + '/#/series');
   await page.goto(app.program.url + '/#/invoices');
   await page.reload();
   const row = page.getByTestId('invoice-row').filter({ hasText: FIRST_NUMBER });
   await row.waitFor();
-  assert.equal(await page.getByTestId('invoices-client').inputValue(), 'Sigma Soft SRL');
+  assert.equal(await page.getByTestId('filter-direction').inputValue(), 'Emise (către clienți)');
+  assert.match(await row.textContent(), /Sigma Soft SRL/);
   await row.getByText('21.399,72 lei').waitFor();
   await row.getByText(today()).waitFor();
   await screenshot(page, 'invoices-list');
 
   // A storno with a positive quantity is stopped beside the quantity.
-  await page.getByTestId('new-invoice').click();
+  await row.click();
+  await page.getByRole('link', { name: 'Facturile clientului' }).click();
+  await page.getByTestId('client-new-invoice').click();
   await page.getByTestId('invoice-type').getByText('Storno').click();
   await page.getByTestId('invoice-storno-of').fill(FIRST_NUMBER);
   await page.keyboard.press('Escape');

@@ -36,10 +36,8 @@ export const router = createHashRouter([
       { path: 'settings/cloud', element: page(() => import('@/features/cloud-account/pages/CloudAccountPage')) },
       { path: 'settings/general', element: page(() => import('@/features/settings/pages/GeneralSettingsPage')) },
       { path: 'series', element: page(() => import('@/features/invoice-series/pages/SeriesPage')) },
-      {
-        path: 'external-invoices',
-        element: page(() => import('@/features/external-invoices/pages/ExternalInvoicesPage')),
-      },
+      // External invoices are listed with all the others now.
+      { path: 'external-invoices', element: <Navigate to="/invoices?source=EXTERNAL" replace /> },
       { path: 'clients', element: page(() => import('@/features/clients/pages/ClientsPage')) },
       { path: 'clients/:clientId/*', element: page(() => import('@/features/clients/pages/ClientPage')) },
       { path: 'invoices', element: page(() => import('@/features/invoices/pages/InvoicesPage')) },

@@ -3,7 +3,6 @@ import { useDisclosure } from '@mantine/hooks';
 import {
   IconBuildingBank,
   IconCloud,
-  IconFileImport,
   IconFileInvoice,
   IconFiles,
   IconId,
@@ -29,7 +28,6 @@ const MAIN = [
   { to: '/invoices', key: 'invoices', icon: IconFileInvoice },
   { to: '/clients', key: 'clients', icon: IconUsers },
   { to: '/efactura', key: 'efactura', icon: IconInbox },
-  { to: '/external-invoices', key: 'externalInvoices', icon: IconFileImport },
   { to: '/bank', key: 'bank', icon: IconBuildingBank },
   { to: '/documents', key: 'documents', icon: IconFiles },
   { to: '/series', key: 'series', icon: IconListNumbers },

@@ -1,20 +1,31 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { api, data } from '@/api/client';
+import { invoiceKeys } from '@/features/invoices/hooks';
 
 export const externalInvoiceKeys = {
   all: ['external-invoices'] as const,
-  list: (name: string) => ['external-invoices', 'list', name] as const,
+  detail: (id: number) => ['external-invoices', 'detail', id] as const,
 };
 
-export function useExternalInvoices(name: string) {
+// External invoices are listed with all the others; a change refreshes that list as well.
+function invalidate(qc: ReturnType<typeof useQueryClient>) {
+  return Promise.all([
+    qc.invalidateQueries({ queryKey: externalInvoiceKeys.all }),
+    qc.invalidateQueries({ queryKey: invoiceKeys.all }),
+  ]);
+}
+
+// One external invoice with all its fields, for editing (the list does not carry its description).
+export function useExternalInvoice(id: number | null) {
   return useQuery({
-    queryKey: externalInvoiceKeys.list(name),
+    queryKey: externalInvoiceKeys.detail(id ?? 0),
+    enabled: id !== null,
     queryFn: () =>
-      data(api.GET('/api/external-invoices', { params: { query: name ? { counterpart_name: name } : {} } })),
+      data(api.GET('/api/external-invoices/{invoice_id}', { params: { path: { invoice_id: id! } } })),
   });
 }
 
-export type ExternalInvoice = NonNullable<ReturnType<typeof useExternalInvoices>['data']>[number];
+export type ExternalInvoice = NonNullable<ReturnType<typeof useExternalInvoice>['data']>;
 
 export interface ExternalInvoiceInput {
   counterpart_name: string;
@@ -32,7 +43,7 @@ export function useSaveExternalInvoice() {
       id === null
         ? data(api.POST('/api/external-invoices', { body }))
         : data(api.PUT('/api/external-invoices/{invoice_id}', { params: { path: { invoice_id: id } }, body })),
-    onSuccess: () => qc.invalidateQueries({ queryKey: externalInvoiceKeys.all }),
+    onSuccess: () => invalidate(qc),
     meta: { silent: true },
   });
 }
@@ -42,6 +53,6 @@ export function useDeleteExternalInvoice() {
   return useMutation({
     mutationFn: (id: number) =>
       data(api.DELETE('/api/external-invoices/{invoice_id}', { params: { path: { invoice_id: id } } })),
-    onSuccess: () => qc.invalidateQueries({ queryKey: externalInvoiceKeys.all }),
+    onSuccess: () => invalidate(qc),
   });
 }

@@ -6,13 +6,14 @@ import { confirmDelete } from '@/common/components/ConfirmDelete';
 import { PageHeader } from '@/common/components/PageHeader';
 import { QueryState } from '@/common/components/QueryState';
 import { notifySuccess } from '@/common/helpers/notify';
+import { ClientInvoicesPanel } from '@/features/invoices/components/ClientInvoicesPanel';
 import { ContractsPanel } from '../contracts/ContractsPanel';
 import { ClientDetailsForm } from '../details/ClientDetailsForm';
 import { DocumentsPanel } from '../documents/DocumentsPanel';
 import { type Client, useClient, useDeleteClient } from '../hooks';
 import { ProjectsPanel } from '../projects/ProjectsPanel';
 
-const TABS = ['details', 'contracts', 'projects', 'documents'] as const;
+const TABS = ['details', 'invoices', 'contracts', 'projects', 'documents'] as const;
 type Tab = (typeof TABS)[number];
 
 export default function ClientPage() {
@@ -90,6 +91,9 @@ function ClientView({ client, tab }: { client: Client; tab: Tab }) {
         </Tabs.List>
         <Tabs.Panel value="details">
           <ClientDetailsForm key={client.id} client={client} />
+        </Tabs.Panel>
+        <Tabs.Panel value="invoices">
+          <ClientInvoicesPanel clientId={client.id} />
         </Tabs.Panel>
         <Tabs.Panel value="contracts">
           <ContractsPanel client={client} />

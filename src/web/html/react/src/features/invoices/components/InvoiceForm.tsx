@@ -221,7 +221,7 @@ export function InvoiceForm(props: Props) {
           <Button
             variant="default"
             component={Link}
-            to={invoice ? `/invoices/${invoice.id}` : values.client_id ? `/invoices?client=${values.client_id}` : '/invoices'}
+            to={invoice ? `/invoices/${invoice.id}` : '/invoices'}
           >
             {t('common:cancel')}
           </Button>

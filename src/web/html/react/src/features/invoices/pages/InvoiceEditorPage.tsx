@@ -1,5 +1,7 @@
 import { useTranslation } from 'react-i18next';
-import { useParams, useSearchParams } from 'react-router-dom';
+import { Button } from '@mantine/core';
+import { Link, useParams, useSearchParams } from 'react-router-dom';
+import { EmptyState } from '@/common/components/EmptyState';
 import { PageHeader } from '@/common/components/PageHeader';
 import { useBankAccounts } from '@/features/bank-accounts/hooks';
 import { useBusinessSettings } from '@/features/business-profile/hooks';
@@ -26,16 +28,29 @@ function NewInvoice() {
     <>
       <PageHeader title={t('editor.newTitle')} />
       <AllLoaded queries={[clients, series, accounts, settings]}>
-        {() => (
-          <InvoiceForm
-            invoice={null}
-            clients={clients.data ?? []}
-            series={series.data ?? []}
-            accounts={accounts.data ?? []}
-            settings={settings.data ?? null}
-            initialClientId={clientParam ? Number(clientParam) : null}
-          />
-        )}
+        {() =>
+          clients.data?.length === 0 ? (
+            // Invoices are issued to clients: without one there is nothing to fill in yet.
+            <EmptyState
+              title={t('noClientsTitle')}
+              text={t('noClientsText')}
+              action={
+                <Button component={Link} to="/clients" data-testid="go-to-clients">
+                  {t('goToClients')}
+                </Button>
+              }
+            />
+          ) : (
+            <InvoiceForm
+              invoice={null}
+              clients={clients.data ?? []}
+              series={series.data ?? []}
+              accounts={accounts.data ?? []}
+              settings={settings.data ?? null}
+              initialClientId={clientParam ? Number(clientParam) : null}
+            />
+          )
+        }
       </AllLoaded>
     </>
   );

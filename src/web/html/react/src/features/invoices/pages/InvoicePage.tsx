@@ -41,7 +41,7 @@ function InvoiceView({ invoice }: { invoice: Invoice }) {
   const navigate = useNavigate();
   const remove = useDeleteInvoice();
   const currency = invoice.client_currency;
-  const listUrl = `/invoices?client=${invoice.client_id}`;
+  const listUrl = `/clients/${invoice.client_id}/invoices`;
   // Only the program's own invoices go to e-Factura, and never a proforma.
   const sendable =
     (invoice.source === 'LOCAL_CREATED' || invoice.source === 'EFACTURA_SENT') && invoice.invoice_type !== 'PROFORMA';
