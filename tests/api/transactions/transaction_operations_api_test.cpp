@@ -70,11 +70,10 @@ TEST_F(TransactionOperationsApi, ListedByAccountAndDatesAndReadOneByOne) {
     EXPECT_EQ(t["tags"], json::array());
     EXPECT_EQ(t["document_ids"], json::array());
     EXPECT_EQ(t["linked_invoices"], json::array());
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : t.items()) keys.push_back(key);
-    EXPECT_EQ(keys.front(), "id");
-    EXPECT_EQ(keys.back(), "updated_at");
-    EXPECT_EQ(keys.size(), 26u);
+    // Keys in the record's own order, id first.
+    EXPECT_EQ(res.body.rfind("{\"id\":1,\"transaction_hash\":", 0), 0u) << res.body;
+    EXPECT_NE(res.body.find("\"created_at\":\"c\",\"updated_at\":\"u\"}"), std::string::npos) << res.body;
+    EXPECT_EQ(t.size(), 26u);
 
     res = server.get("/api/transactions/999");
     EXPECT_EQ(res.status, 404);
