@@ -14,6 +14,7 @@ import {
   IconWifiOff,
   IconWorld,
   IconCreditCard,
+  IconClockHour4,
 } from '@tabler/icons-react';
 import { useEffect, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -25,9 +26,11 @@ import { BusinessSwitcher } from '@/features/businesses/BusinessSwitcher';
 import { useActiveBusinessId } from '@/features/businesses/hooks';
 import { ProfileReminder } from '@/features/business-profile/ProfileReminder';
 
-const MAIN = [
+// `label` names a text of a feature's own namespace instead of the common `nav.<key>`.
+const MAIN: { to: string; key: string; icon: typeof IconUsers; label?: string }[] = [
   { to: '/invoices', key: 'invoices', icon: IconFileInvoice },
   { to: '/clients', key: 'clients', icon: IconUsers },
+  { to: '/timesheets', key: 'timesheets', icon: IconClockHour4, label: 'timesheets:nav' },
   { to: '/efactura', key: 'efactura', icon: IconInbox },
   { to: '/external-invoices', key: 'externalInvoices', icon: IconFileImport },
   { to: '/bank', key: 'bank', icon: IconBuildingBank },
@@ -64,7 +67,7 @@ export function AppLayout() {
       key={item.to}
       component={Link}
       to={item.to}
-      label={t(`nav.${item.key}`)}
+      label={t(item.label ?? `nav.${item.key}`)}
       leftSection={<item.icon size={18} stroke={1.6} />}
       active={location.pathname === item.to || location.pathname.startsWith(item.to + '/')}
       data-testid={`nav-${item.key}`}
