@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "api/clients/clients_fixture.h"
+#include "api/timesheets/timesheets_fixture.h"
 
 using namespace quorvel::testing;
 
 namespace {
 
-class TimesheetEntriesApi : public ClientsApi {
+class TimesheetEntriesApi : public TimesheetsApi {
 protected:
     HttpResult add(long long client_id, const std::string& date, json extra = json::object()) {
-        json body = {{"client_id", client_id}, {"work_date", date}};
-        body.update(extra);
-        return server.post("/api/timesheets", body);
+        return add_entry(client_id, date, std::move(extra));
     }
     long long add_ok(long long client_id, const std::string& date, json extra = json::object()) {
         auto res = add(client_id, date, std::move(extra));
@@ -25,7 +23,7 @@ protected:
     }
     static std::vector<std::pair<std::string, long long>> dates_and_clients(const json& entries) {
         std::vector<std::pair<std::string, long long>> out;
-        for (const auto& e : entries) out.emplace_back(e["work_date"], e["client_id"].get<long long>());
+        for (const auto& e : entries) out.emplace_back(e["work_date"].get<std::string>(), e["client_id"].get<long long>());
         return out;
     }
 };

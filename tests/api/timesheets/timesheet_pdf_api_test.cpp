@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "api/clients/clients_fixture.h"
+#include "api/timesheets/timesheets_fixture.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -10,12 +10,10 @@ using namespace quorvel::testing;
 
 namespace {
 
-class TimesheetPdfApi : public ClientsApi {
+class TimesheetPdfApi : public TimesheetsApi {
 protected:
     void add(long long client_id, const std::string& date, json extra = json::object()) {
-        json body = {{"client_id", client_id}, {"work_date", date}};
-        body.update(extra);
-        auto res = server.post("/api/timesheets", body);
+        auto res = add_entry(client_id, date, std::move(extra));
         ASSERT_EQ(res.status, 200) << res.body;
     }
     HttpResult generate(long long client_id, const std::string& year_month, const std::string& query = "?format=pdf") {
