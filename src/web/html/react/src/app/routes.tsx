@@ -50,6 +50,7 @@ export const router = createHashRouter([
       { path: 'invoices/:invoiceId/edit', element: page(() => import('@/features/invoices/pages/InvoiceEditorPage')) },
       { path: 'documents', element: page(() => import('@/features/documents/pages/DocumentsPage')) },
       { path: 'bank', element: page(() => import('@/features/statements/pages/BankPage')) },
+      { path: 'timesheets', element: page(() => import('@/features/timesheets/pages/TimesheetsPage')) },
       { path: '*', element: <NotFoundPage /> },
     ],
   },

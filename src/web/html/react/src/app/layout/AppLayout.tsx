@@ -14,6 +14,7 @@ import {
   IconWifiOff,
   IconWorld,
   IconCreditCard,
+  IconClockHour4,
 } from '@tabler/icons-react';
 import { useEffect, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -31,6 +32,7 @@ type NavItem = { to: string; key: string; icon: typeof IconId; label?: string };
 const MAIN: NavItem[] = [
   { to: '/invoices', key: 'invoices', icon: IconFileInvoice },
   { to: '/clients', key: 'clients', icon: IconUsers },
+  { to: '/timesheets', key: 'timesheets', icon: IconClockHour4, label: 'timesheets:nav' },
   { to: '/efactura', key: 'efactura', icon: IconInbox },
   { to: '/bank', key: 'bank', icon: IconBuildingBank },
   { to: '/documents', key: 'documents', icon: IconFiles },
