@@ -17,6 +17,13 @@ public:
     virtual std::optional<EFacturaMessage> get_by_message_id(const std::string& message_id) = 0;
     virtual std::vector<EFacturaMessage> list_by_status(MessageStatus status, int limit = 100) = 0;
     virtual std::vector<EFacturaMessage> list_all(int limit = 100, int offset = 0) = 0;
+    // Every filter optional: equal type; creation date within [date_from, date_to] (ISO texts,
+    // a day alone as the upper bound taking in all of it); at least one of the tags.
+    virtual std::vector<EFacturaMessage> list_filtered(const std::optional<std::string>& message_type,
+                                                       const std::vector<std::string>& tags,
+                                                       const std::optional<std::string>& date_from,
+                                                       const std::optional<std::string>& date_to, int limit = 100,
+                                                       int offset = 0) = 0;
     // Inserts; a known request id updates only the state, the parsed fields and fetched_at.
     // Commits.
     virtual EFacturaMessage upsert(const EFacturaMessage& message) = 0;

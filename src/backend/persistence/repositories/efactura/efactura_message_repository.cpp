@@ -48,7 +48,8 @@ std::vector<EFacturaMessage> EFacturaMessageRepository::select(const std::string
                                  " LIMIT ? OFFSET ?");
     int i = 0;
     for (const auto& text : texts) stmt.bind(++i, text);
-    stmt.bind(++i, limit).bind(++i, offset);
+    stmt.bind(++i, limit);
+    stmt.bind(++i, offset);
     std::vector<EFacturaMessage> out;
     while (stmt.step()) out.push_back(read_row(stmt));
     load_tags(out);

@@ -13,13 +13,11 @@ public:
     std::optional<EFacturaMessage> get_by_message_id(const std::string& message_id) override;
     std::vector<EFacturaMessage> list_by_status(MessageStatus status, int limit = 100) override;
     std::vector<EFacturaMessage> list_all(int limit = 100, int offset = 0) override;
-    // Every filter optional: equal type; creation date within [date_from, date_to] (ISO texts);
-    // at least one of the tags.
     std::vector<EFacturaMessage> list_filtered(const std::optional<std::string>& message_type,
                                                const std::vector<std::string>& tags,
                                                const std::optional<std::string>& date_from,
                                                const std::optional<std::string>& date_to, int limit = 100,
-                                               int offset = 0);
+                                               int offset = 0) override;
     EFacturaMessage upsert(const EFacturaMessage& message) override;
     EFacturaMessage update(const EFacturaMessage& message) override;
     bool exists(const std::string& request_id) override;
