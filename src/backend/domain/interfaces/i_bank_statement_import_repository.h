@@ -19,6 +19,8 @@ public:
     virtual std::optional<BankStatementImport> get_by_id(std::int64_t id) = 0;
     virtual std::vector<BankStatementImport> list_for_account_month(const std::string& iban,
                                                                     const std::string& month_year) = 0;
+    // Every account's rows of one "YYYY-MM" month, in the order they were stored.
+    virtual std::vector<BankStatementImport> list_for_month(const std::string& month_year) = 0;
     // Rows from the current month minus `months` on, newest month first.
     virtual std::vector<BankStatementImport> list_recent_imports(int months = 24, int limit = 5000) = 0;
     virtual bool remove(std::int64_t id) = 0;

@@ -7,14 +7,14 @@ void register_routers(Router& router, AppServices& services) {
     // backup (not built yet)
     register_businesses_router(router, services);
     register_app_settings_router(router, services);
-    // archive (not built yet)
+    register_archive_router(router, services);
     register_cloud_auth_router(router, services);
     register_bank_accounts_router(router, services);
     register_business_settings_router(router, services);
     register_client_contracts_router(router, services);
     register_client_projects_router(router, services);
     register_clients_router(router, services);
-    // dashboard (not built yet)
+    register_dashboard_router(router, services);
     register_documents_router(router, services);
     register_efactura_router(router, services);
     register_invoices_router(router, services);

@@ -23,6 +23,8 @@ void register_business_settings_router(Router& router, AppServices& services);
 void register_client_contracts_router(Router& router, AppServices& services);
 void register_client_projects_router(Router& router, AppServices& services);
 void register_clients_router(Router& router, AppServices& services);
+void register_archive_router(Router& router, AppServices& services);
+void register_dashboard_router(Router& router, AppServices& services);
 void register_documents_router(Router& router, AppServices& services);
 void register_efactura_router(Router& router, AppServices& services);
 void register_external_invoices_router(Router& router, AppServices& services);

@@ -80,6 +80,12 @@ std::vector<BankStatementImport> BankStatementImportRepository::list_for_account
     return read_all(stmt);
 }
 
+std::vector<BankStatementImport> BankStatementImportRepository::list_for_month(const std::string& month_year) {
+    auto stmt = session_.prepare(std::string(kSelect) + "WHERE i.month_year = ? ORDER BY i.id");
+    stmt.bind_all(month_year);
+    return read_all(stmt);
+}
+
 std::vector<BankStatementImport> BankStatementImportRepository::list_recent_imports(int months, int limit) {
     auto stmt = session_
                     .prepare(std::string(kSelect) + "WHERE i.month_year >= ? ORDER BY i.month_year DESC, i.id LIMIT ?");

@@ -11,6 +11,7 @@ public:
 
     BankStatementImport upsert(const BankStatementImport& record) override;
     std::optional<BankStatementImport> get_by_id(std::int64_t id) override;
+    std::vector<BankStatementImport> list_for_month(const std::string& month_year) override;
     std::vector<BankStatementImport> list_for_account_month(const std::string& iban,
                                                             const std::string& month_year) override;
     std::vector<BankStatementImport> list_recent_imports(int months = 24, int limit = 5000) override;
