@@ -1,6 +1,7 @@
 // One account's month of 1,000 transactions read from the store, beside the raw indexed query
 // that reads the same rows from the same file with SQLite's C interface. Both run in turn in
-// every iteration, so that their ratio is taken on the same machine state.
+// every iteration, so that their ratio is taken on the same machine state. Two stores: five
+// accounts sharing 100,000 rows, and one account holding 500,000.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -21,9 +22,14 @@ namespace {
 using quorvel::bench::median;
 using quorvel::bench::ms_since;
 
-constexpr int kAccounts = 5;
 constexpr int kPerMonth = 1000;  // rows per account and month
-constexpr int kRows = 100000;    // 20 months of 5 accounts
+
+struct StoreShape {
+    int accounts;
+    int rows;
+};
+constexpr StoreShape kShared{5, 100000};     // 20 months of 5 accounts
+constexpr StoreShape kOneLarge{1, 500000};  // 500 months of one account
 
 const char* const kTypes[] = {"Transfer Home'Bank", "Incasare", "Cumparare POS", "Plata debit direct"};
 const char* const kNames[] = {"Alfa Consulting SRL", "Carpați Trading SA", "Dunărea Logistic SRL",
@@ -33,22 +39,23 @@ const char* const kBanks[] = {"ING BANK N.V.", "BANCA TRANSILVANIA", "BCR", "BRD
 
 std::string iban(int account) { return "RO0" + std::to_string(account) + "INGB0000999900000001"; }
 
-// The rows of the raw reference: account i % 5 + 1, month (i / 5) / 1,000 from January 2024.
+// Row i: account i % accounts + 1, month (i / accounts) / 1,000 from January 2024.
 class StoredMonths {
 public:
-    StoredMonths() {
+    explicit StoredMonths(StoreShape shape) {
+        const int accounts = shape.accounts;
         manager_.switch_to(path());
         {
             quorvel::db::Connection conn(path());
-            for (int a = 1; a <= kAccounts; ++a)
+            for (int a = 1; a <= accounts; ++a)
                 conn.exec("INSERT INTO bank_accounts (account_name, bank_name, bank_type, iban, created_at, "
                           "updated_at) VALUES ('A', 'ING', 'ING Bank', '" + iban(a) + "', 'n', 'n')");
         }
         std::vector<quorvel::BankTransaction> batch;
         unsigned seed = 12345;
         double balance = 250000.0;
-        for (int i = 0; i < kRows; ++i) {
-            const int k = i / kAccounts, m = k / kPerMonth;
+        for (int i = 0; i < shape.rows; ++i) {
+            const int k = i / accounts, m = k / kPerMonth;
             seed = seed * 1103515245u + 12345u;
             char date[16], account[32], details[128];
             std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2024 + m / 12, m % 12 + 1, 1 + (k % kPerMonth) % 28);
@@ -56,7 +63,7 @@ public:
             std::snprintf(details, sizeof details, "Referinta: ING%s%07d\nDetalii: plata factura QV-2025-%04u", date,
                           i, seed % 10000);
             quorvel::StatementFields f;
-            f.account_number = iban(i % kAccounts + 1);
+            f.account_number = iban(i % accounts + 1);
             f.processing_date = date;
             f.amount = static_cast<int>((seed >> 8) % 2000000 - 1000000) / 100.0;
             balance += f.amount;
@@ -118,8 +125,7 @@ size_t raw_month_query(sqlite3* db, int64_t account_id) {
 }
 
 // Time: the store's call. Counters: medians of both and the store's ratio to the raw query.
-void BM_MonthOf1000TransactionsVsRawQuery(benchmark::State& state) {
-    static StoredMonths stored;
+void month_vs_raw_query(benchmark::State& state, StoredMonths& stored, int account) {
     auto session = stored.manager().get_session(quorvel::db::Session::Mode::Read);
     quorvel::TransactionRepository repo(*session);
     const quorvel::TransactionListFilter february{"2025-02-01", "2025-02-28", kPerMonth, 0};
@@ -136,7 +142,7 @@ void BM_MonthOf1000TransactionsVsRawQuery(benchmark::State& state) {
     {
         sqlite3_stmt* q = nullptr;
         sqlite3_prepare_v2(raw, "SELECT id FROM bank_accounts WHERE iban = ?", -1, &q, nullptr);
-        sqlite3_bind_text(q, 1, iban(3).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(q, 1, iban(account).c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(q) == SQLITE_ROW) account_id = sqlite3_column_int64(q, 0);
         sqlite3_finalize(q);
     }
@@ -144,7 +150,7 @@ void BM_MonthOf1000TransactionsVsRawQuery(benchmark::State& state) {
     std::vector<double> store_ms, raw_ms, raw_big_cache_ms;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        auto page = repo.list_by_bank_account_iban(iban(3), february);
+        auto page = repo.list_by_bank_account_iban(iban(account), february);
         const double store = ms_since(start);
         benchmark::DoNotOptimize(page);
 
@@ -171,6 +177,17 @@ void BM_MonthOf1000TransactionsVsRawQuery(benchmark::State& state) {
     state.counters["raw_32MiB_cache_ms"] = median(raw_big_cache_ms);
     state.counters["ratio_to_raw_32MiB_cache"] = median(store_ms) / median(raw_big_cache_ms);
 }
+
+void BM_MonthOf1000TransactionsVsRawQuery(benchmark::State& state) {
+    static StoredMonths stored(kShared);
+    month_vs_raw_query(state, stored, 3);
+}
 BENCHMARK(BM_MonthOf1000TransactionsVsRawQuery)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+void BM_MonthOfAnAccountHolding500000VsRawQuery(benchmark::State& state) {
+    static StoredMonths stored(kOneLarge);
+    month_vs_raw_query(state, stored, 1);
+}
+BENCHMARK(BM_MonthOfAnAccountHolding500000VsRawQuery)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 }  // namespace

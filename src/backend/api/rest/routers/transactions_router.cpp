@@ -4,7 +4,6 @@
 #include "api/rest/routers/uploaded_file.h"
 #include "api/rest/schemas/document_responses.h"
 #include "api/rest/schemas/transactions_responses.h"
-#include "common/log.h"
 
 namespace quorvel::http {
 namespace {
@@ -163,17 +162,10 @@ void register_transactions_router(Router& router, AppServices&) {
             ImportStatementTransactionsCommand cmd{b["statement_document_id"].get<long long>(),
                                                    optional_text(b["bank_account_iban"]),
                                                    optional_text(b["parser_name"])};
-            try {
-                return deps::get_import_statement_transactions_command_handler(ctx.session()).handle(cmd).to_dict();
-            } catch (const NotFoundError&) {
-                throw;
-            } catch (const InvalidValueError&) {
-                throw;
-            } catch (const std::exception& e) {
-                log::error(std::string("Unexpected error importing statement: ") + e.what());
-                throw HttpError(500, "Internal server error");
-            }
-        }, {.body = kImportTransactionsRequest, .response = import_result_response()});
+            return deps::get_import_statement_transactions_command_handler(ctx.session()).handle(cmd).to_dict();
+        }, {.body = kImportTransactionsRequest,
+            .errors = ErrorMap{}.answered_500_as("Internal server error").logged_as("Unexpected error importing statement: "),
+            .response = import_result_response()});
     register_transaction_operations(router);
 }
 

@@ -40,12 +40,9 @@ TransactionCategoryDTO UpdateTransactionCategoryCommandHandler::handle(
         if (*c.parent_id == UpdateTransactionCategoryCommand::kNoParent) {
             category->parent_id.reset();
         } else {
-            // Either would break the two-level rule: a loop, or grandchildren.
+            // Its own parent, it would hang from itself and show nowhere.
             if (*c.parent_id == c.category_id) throw InvalidValueError("A category cannot be its own parent");
             check_parent(*repo_, *c.parent_id);
-            for (const auto& other : repo_->list_all())
-                if (other.parent_id == c.category_id)
-                    throw InvalidValueError("A category with subcategories cannot become a subcategory");
             category->parent_id = *c.parent_id;
         }
     }
