@@ -1,74 +1,19 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { join } from 'node:path';
 import { useApp } from './support/harness.mjs';
 import { screenshot } from './support/browser.mjs';
+import { isoDay, romanianClient, sellingBusiness } from './support/business.mjs';
 
 const app = useApp();
-const IBAN = 'RO49AAAA1B31007593840000';
-
-function sql(statement) {
-  execFileSync('sqlite3', [join(app.program.baseDir, 'data/default/quorvel.db'), statement]);
-}
-
-// An e-Factura message as the synchronisation stores it, and the other party's name as the
-// company register gave it.
-function storeMessage({ id, created, type, seller, buyer, number, total }) {
-  sql(`INSERT INTO efactura_messages (request_id, message_id, creation_date, seller_fiscal_code,
-    beneficiary_fiscal_code, message_type, status, fetched_at, total_amount, currency, invoice_number,
-    created_at, updated_at)
-    VALUES ('req-${id}', '${id}', '${created}', '${seller}', '${buyer}', '${type}', 'downloaded',
-    '2026-12-01 08:00:00.000000', ${total}, 'RON', '${number}', 'x', 'x')`);
-}
-
-function isoDay(d) {
-  const pad = (n) => String(n).padStart(2, '0');
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
-}
 const TODAY = isoDay(new Date());
 
 // A business with a Romanian and a German client, three issued invoices (one of them old and
 // never sent to e-Factura), a received e-Factura invoice and the sent message of an issued one.
 async function setUp() {
   const api = app.program.api;
-  await api('PUT', '/api/business-settings', {
-    company_name: 'Atelier Nord SRL',
-    reg_number: 'RO12345678',
-    vat_code: 'RO12345678',
-    vat_payer: true,
-    address: 'Str. Memorandumului 28',
-    city: 'Cluj-Napoca',
-    county: 'Cluj',
-    country: 'România',
-    currency: 'RON',
-  });
-  await api('POST', '/api/bank-accounts', {
-    account_name: 'Cont principal',
-    bank_name: 'ING Bank',
-    bank_type: 'ING Bank',
-    iban: IBAN,
-    swift_code: 'INGBROBU',
-    currency: 'RON',
-    is_default: true,
-    is_active: true,
-  });
-  await api('POST', '/api/invoice-series', {
-    name: 'Facturi 2026',
-    prefix: 'QV/26',
-    separator: ' ',
-    counter_min_length: 4,
-    is_default: true,
-  });
-  const sigma = await api('POST', '/api/clients', {
-    name: 'Sigma Soft SRL',
-    address: 'Str. Lungă 5',
-    city: 'Brașov',
-    county: 'Brașov',
-    country: 'România',
-    currency: 'RON',
-    custom_fields: { CUI: 'RO87654321' },
-  });
+  const business = await sellingBusiness(app.program);
+  const { sql, message: storeMessage } = business;
+  const sigma = await romanianClient(app.program);
   const euro = await api('POST', '/api/clients', {
     name: 'Euro Consult GmbH',
     address: 'Hauptstraße 1',
@@ -76,16 +21,7 @@ async function setUp() {
     currency: 'RON',
     custom_fields: { CUI: 'DE123456789' },
   });
-  const seriesId = (await api('GET', '/api/invoice-series')).invoice_series[0].id;
-  const issue = (client, number, date, price) =>
-    api('POST', '/api/invoices', {
-      client_id: client.id,
-      invoice_series_id: seriesId,
-      invoice_number: number,
-      items: [{ description: 'Consultanță', quantity: 1, unit: 'hours', unit_price: price, vat_rate: 0.19 }],
-      issue_date: date,
-      bank_account_iban: IBAN,
-    });
+  const issue = business.issue;
   const old = await issue(sigma, 'QV/26 0001', '2026-11-02', 1000);
   await issue(euro, 'QV/26 0002', '2026-11-03', 500);
   const sent = await issue(sigma, 'QV/26 0003', TODAY, 200);
@@ -240,11 +176,14 @@ test('issued, e-Factura and external invoices in one list, filtered, tagged in p
     ),
   );
 
-  // Rows open where they live: an issued invoice its page, an e-Factura message the inbox.
+  // Rows open where they live: an issued invoice its page, an e-Factura message its files in the inbox.
   await rowOf(page, 'QV/26 0001').click();
   await page.getByTestId('invoice-title').filter({ hasText: 'QV/26 0001' }).waitFor();
   await page.goBack();
   await received.click();
+  await page.waitForURL(/#\/efactura\?message=3001234567$/);
+  await page.getByTestId('efactura-files-drawer').getByText('3001234567', { exact: false }).first().waitFor();
+  await page.keyboard.press('Escape');
   await page.waitForURL(/#\/efactura$/);
 
   // The old address of the external invoices shows them in this list.

@@ -3,54 +3,17 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { useApp } from './support/harness.mjs';
 import { screenshot } from './support/browser.mjs';
+import { IBAN, romanianClient, sellingBusiness } from './support/business.mjs';
 
 const app = useApp();
-const IBAN = 'RO49AAAA1B31007593840000';
 // A number with a hash and a blank: it must be encoded to reach the file endpoint.
 const FIRST_NUMBER = 'QV/26 0001';
 
 // The business, its account and series, and two clients: one complete, one without an address.
 async function setUp() {
   const api = app.program.api;
-  await api('PUT', '/api/business-settings', {
-    company_name: 'Atelier Nord SRL',
-    reg_number: 'RO12345678',
-    vat_code: 'RO12345678',
-    vat_payer: true,
-    tax_id: 'J12/345/2020',
-    address: 'Str. Memorandumului 28',
-    city: 'Cluj-Napoca',
-    county: 'Cluj',
-    country: 'România',
-    currency: 'RON',
-  });
-  await api('POST', '/api/bank-accounts', {
-    account_name: 'Cont principal',
-    bank_name: 'ING Bank',
-    bank_type: 'ING Bank',
-    iban: IBAN,
-    swift_code: 'INGBROBU',
-    currency: 'RON',
-    is_default: true,
-    is_active: true,
-  });
-  await api('POST', '/api/invoice-series', {
-    name: 'Facturi 2026',
-    prefix: 'QV/26',
-    separator: ' ',
-    counter_min_length: 4,
-    is_default: true,
-  });
-  const client = await api('POST', '/api/clients', {
-    name: 'Sigma Soft SRL',
-    address: 'Str. Lungă 5',
-    city: 'Brașov',
-    county: 'Brașov',
-    country: 'România',
-    currency: 'RON',
-    payment_due_days: 15,
-    custom_fields: { CUI: 'RO87654321' },
-  });
+  await sellingBusiness(app.program);
+  const client = await romanianClient(app.program, { payment_due_days: 15 });
   const homeless = await api('POST', '/api/clients', {
     name: 'Ion Popescu',
     address: '',

@@ -17,5 +17,5 @@ export function StartRedirect() {
     );
   }
   if (active.data && settings.data && !settings.data.company_name) return <Navigate to="/setup" replace />;
-  return <Navigate to={lastScreen(active.data?.id) ?? '/invoices'} replace />;
+  return <Navigate to={lastScreen(active.data?.id) ?? '/dashboard'} replace />;
 }

@@ -28,6 +28,8 @@ export const router = createHashRouter([
     element: <AppLayout />,
     children: [
       { index: true, element: <StartRedirect /> },
+      { path: 'dashboard', element: page(() => import('@/features/dashboard/pages/DashboardPage')) },
+      { path: 'archive', element: page(() => import('@/features/archive/pages/ArchivePage')) },
       { path: 'setup', element: page(() => import('@/features/business-profile/pages/SetupPage')) },
       { path: 'settings', element: <Navigate to="/settings/profile" replace /> },
       { path: 'settings/profile', element: page(() => import('@/features/business-profile/pages/ProfilePage')) },

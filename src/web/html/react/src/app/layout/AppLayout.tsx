@@ -6,8 +6,10 @@ import {
   IconCloud,
   IconFileInvoice,
   IconFiles,
+  IconFileZip,
   IconId,
   IconInbox,
+  IconLayoutDashboard,
   IconListNumbers,
   IconSettings,
   IconUsers,
@@ -30,12 +32,14 @@ import { ProfileReminder } from '@/features/business-profile/ProfileReminder';
 type NavItem = { to: string; key: string; icon: typeof IconId; label?: string };
 
 const MAIN: NavItem[] = [
+  { to: '/dashboard', key: 'dashboard', icon: IconLayoutDashboard, label: 'dashboard:nav' },
   { to: '/invoices', key: 'invoices', icon: IconFileInvoice },
   { to: '/clients', key: 'clients', icon: IconUsers },
   { to: '/timesheets', key: 'timesheets', icon: IconClockHour4, label: 'timesheets:nav' },
   { to: '/efactura', key: 'efactura', icon: IconInbox },
   { to: '/bank', key: 'bank', icon: IconBuildingBank },
   { to: '/documents', key: 'documents', icon: IconFiles },
+  { to: '/archive', key: 'archive', icon: IconFileZip, label: 'archive:nav' },
   { to: '/series', key: 'series', icon: IconListNumbers },
 ];
 const SETTINGS: NavItem[] = [

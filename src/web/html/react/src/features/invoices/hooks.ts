@@ -1,5 +1,6 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { api, data, fetchBlob } from '@/api/client';
+import { saveBlob } from '@/common/helpers/files';
 import { ApiError } from '@/api/errors';
 import { notifyError } from '@/common/helpers/notify';
 import { seriesKeys } from '@/features/invoice-series/hooks';
@@ -125,15 +126,7 @@ export function useInvoiceFile(number: string | undefined, format: FileFormat) {
 export function useDownloadInvoiceFile() {
   return useMutation({
     mutationFn: async ({ number, format }: { number: string; format: FileFormat }) => {
-      const blob = await fetchBlob(invoiceFileUrl(number, format));
-      const url = URL.createObjectURL(blob);
-      const link = document.createElement('a');
-      link.href = url;
-      link.download = `${number.replace(/[\\/:*?"<>|]/g, '_')}.${format}`;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(url), 60_000);
+      saveBlob(await fetchBlob(invoiceFileUrl(number, format)), `${number.replace(/[\\/:*?"<>|]/g, '_')}.${format}`);
     },
   });
 }

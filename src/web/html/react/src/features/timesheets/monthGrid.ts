@@ -1,23 +1,7 @@
+import { monthKey, type MonthRef } from '@/common/helpers/months';
 import type { TimesheetEntry } from './hooks';
 
-// A month as the grid shows it: "YYYY-MM" keys, its days, and its neighbours.
-export interface MonthRef {
-  year: number;
-  month: number; // 1 to 12
-}
-
-export function currentMonth(today = new Date()): MonthRef {
-  return { year: today.getFullYear(), month: today.getMonth() + 1 };
-}
-
-export function shiftMonth({ year, month }: MonthRef, by: number): MonthRef {
-  const index = year * 12 + (month - 1) + by;
-  return { year: Math.floor(index / 12), month: (index % 12) + 1 };
-}
-
-export function monthKey({ year, month }: MonthRef): string {
-  return `${year}-${String(month).padStart(2, '0')}`;
-}
+export { currentMonth, monthKey, shiftMonth, type MonthRef } from '@/common/helpers/months';
 
 // Every day of the month as "YYYY-MM-DD", with whether it falls on a weekend.
 export function monthDays(ref: MonthRef): { date: string; day: number; weekend: boolean }[] {

@@ -1,5 +1,6 @@
 import { Badge, Stack, Table, Text } from '@mantine/core';
-import { type KeyboardEvent, useState } from 'react';
+import { type KeyboardEvent } from 'react';
+import { useSearchParams } from 'react-router-dom';
 import { useTranslation } from 'react-i18next';
 import { EmptyState } from '@/common/components/EmptyState';
 import { PageHeader } from '@/common/components/PageHeader';
@@ -64,7 +65,11 @@ function LastSync() {
 export default function EFacturaInboxPage() {
   const { t } = useTranslation('efactura');
   const messages = useEFacturaMessages();
-  const [opened, setOpened] = useState<EFacturaMessage | null>(null);
+  // The open message lives in the address, so other screens can link straight to its files.
+  const [params, setParams] = useSearchParams();
+  const openedId = params.get('message');
+  const opened = messages.data?.messages.find((m) => m.message_id === openedId) ?? null;
+  const setOpened = (m: EFacturaMessage | null) => setParams(m ? { message: m.message_id } : {}, { replace: true });
   return (
     <>
       <PageHeader title={t('title')}>

@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { Button } from '@mantine/core';
+import { Alert, Button } from '@mantine/core';
 import { Link, useParams, useSearchParams } from 'react-router-dom';
 import { EmptyState } from '@/common/components/EmptyState';
 import { PageHeader } from '@/common/components/PageHeader';
@@ -65,16 +65,28 @@ function EditInvoice({ id }: { id: number }) {
     <>
       <PageHeader title={invoice.data ? t('editor.editTitle', { number: invoice.data.invoice_number }) : t('title')} />
       <AllLoaded queries={[invoice, accounts, settings]}>
-        {() => (
-          <InvoiceForm
-            invoice={invoice.data!}
-            clients={[]}
-            series={[]}
-            accounts={accounts.data ?? []}
-            settings={settings.data ?? null}
-            initialClientId={null}
-          />
-        )}
+        {() =>
+          // What ANAF holds cannot change; only a rejection gives the invoice back for editing.
+          invoice.data!.source === 'EFACTURA_SENT' ? (
+            <Alert color="yellow" title={t('editor.sentTitle')} data-testid="invoice-sent-locked">
+              {t('editor.sentText')}
+              <div>
+                <Button component={Link} to={`/invoices/${id}`} mt="sm" size="xs" variant="light">
+                  {t('view.backToInvoice')}
+                </Button>
+              </div>
+            </Alert>
+          ) : (
+            <InvoiceForm
+              invoice={invoice.data!}
+              clients={[]}
+              series={[]}
+              accounts={accounts.data ?? []}
+              settings={settings.data ?? null}
+              initialClientId={null}
+            />
+          )
+        }
       </AllLoaded>
     </>
   );

@@ -61,7 +61,7 @@ export default function InvoicesPage() {
   const open = (row: UnifiedRow) => {
     if (row.record_type === 'external') setExternal({ id: row.external_invoice_id });
     else if (row.invoice_id !== null) navigate(`/invoices/${row.invoice_id}`);
-    else navigate('/efactura');
+    else navigate(row.efactura_message_id ? `/efactura?message=${encodeURIComponent(row.efactura_message_id)}` : '/efactura');
   };
   const onDelete = async (row: UnifiedRow) => {
     if (row.external_invoice_id === null) return;

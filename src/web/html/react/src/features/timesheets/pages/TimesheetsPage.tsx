@@ -1,8 +1,8 @@
-import { ActionIcon, Button, Group, Select, Tooltip } from '@mantine/core';
-import { IconChevronLeft, IconChevronRight } from '@tabler/icons-react';
+import { Button, Select } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import { Link } from 'react-router-dom';
 import { EmptyState } from '@/common/components/EmptyState';
+import { MonthSwitcher } from '@/common/components/MonthSwitcher';
 import { PageHeader } from '@/common/components/PageHeader';
 import { QueryState } from '@/common/components/QueryState';
 import { formatMonth } from '@/common/helpers/format';
@@ -10,7 +10,7 @@ import { usePersistentState } from '@/common/hooks/usePersistentState';
 import { useClients } from '@/features/clients/hooks';
 import { ClientMonth } from '../components/ClientMonth';
 import { useTimesheetMonth } from '../hooks';
-import { currentMonth, type MonthRef, monthKey, shiftMonth } from '../monthGrid';
+import { currentMonth, type MonthRef, monthKey } from '../monthGrid';
 
 // Hours per day for one client and month, saved as they are typed, and the month as a PDF.
 export default function TimesheetsPage() {
@@ -25,7 +25,6 @@ export default function TimesheetsPage() {
   const client = list.find((c) => c.id === filters.clientId) ?? list[0] ?? null;
   const monthQuery = useTimesheetMonth(month.year, month.month);
   const monthLabel = formatMonth(monthKey(month), i18n.language);
-  const go = (by: number) => setFilters({ ...filters, month: by === 0 ? currentMonth() : shiftMonth(month, by) });
 
   return (
     <>
@@ -41,23 +40,7 @@ export default function TimesheetsPage() {
           w={240}
           data-testid="timesheet-client"
         />
-        <Group gap={4} wrap="nowrap">
-          <Tooltip label={t('previousMonth')}>
-            <ActionIcon variant="default" size="lg" aria-label={t('previousMonth')} onClick={() => go(-1)} data-testid="month-prev">
-              <IconChevronLeft size={18} />
-            </ActionIcon>
-          </Tooltip>
-          <Tooltip label={t('thisMonth')}>
-            <Button variant="default" w={170} onClick={() => go(0)} data-testid="month-label">
-              {monthLabel}
-            </Button>
-          </Tooltip>
-          <Tooltip label={t('nextMonth')}>
-            <ActionIcon variant="default" size="lg" aria-label={t('nextMonth')} onClick={() => go(1)} data-testid="month-next">
-              <IconChevronRight size={18} />
-            </ActionIcon>
-          </Tooltip>
-        </Group>
+        <MonthSwitcher value={month} onChange={(m) => setFilters({ ...filters, month: m })} />
       </PageHeader>
       <QueryState query={clients}>
         {() =>
