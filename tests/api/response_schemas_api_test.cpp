@@ -243,6 +243,15 @@ TEST_F(ResponseSchemas, RealAnswersHaveTheDeclaredShape) {
     record("DELETE", "/api/statement-imports/{import_id}",
            server.del("/api/statement-imports/" + std::to_string(status.value("import_id", 0LL))));
 
+    // A top-level category and a subcategory: the list carries both a null and a set parent.
+    const auto category = server.post("/api/transaction-categories", {{"name", "Utilitati"}});
+    ASSERT_EQ(category.status, 201) << category.body;
+    const std::string cat = std::to_string(category.json_body()["id"].get<long long>());
+    ASSERT_EQ(server.post("/api/transaction-categories", {{"name", "Apa"}, {"parent_id", std::stoll(cat)}}).status, 201);
+    record("GET", "/api/transaction-categories", server.get("/api/transaction-categories"));
+    record("PATCH", "/api/transaction-categories/{category_id}",
+           server.patch("/api/transaction-categories/" + cat, {{"color", "#3B82F6"}}));
+
     ShapeCheck check(document);
     for (const auto& answer : answers) {
         SCOPED_TRACE(answer.method + " " + answer.route);

@@ -101,6 +101,15 @@ TEST_F(TransactionOperationsApi, TagsNotesAndCategoryChangeInPlace) {
     EXPECT_TRUE(t["category_name"].is_null());
     EXPECT_EQ(t["notes"], "Factura FC-0042, achitată parțial");
 
+    // A stored category lends the transaction its name and colour.
+    res = server.post("/api/transaction-categories", {{"name", "Chirie"}, {"color", "#10B981"}});
+    ASSERT_EQ(res.status, 201) << res.body;
+    const json made = res.json_body();
+    EXPECT_EQ(server.patch("/api/transactions/1/category", {{"category_id", made["id"]}}).status, 204);
+    const json labelled = server.get("/api/transactions/1").json_body();
+    EXPECT_EQ(labelled["category_name"], "Chirie");
+    EXPECT_EQ(labelled["category_color"], "#10B981");
+
     for (const auto& [path, body] : std::vector<std::pair<std::string, json>>{
              {"/api/transactions/999/tags", {{"add_tags", {"a"}}}},
              {"/api/transactions/999/notes", {{"notes", ""}}},

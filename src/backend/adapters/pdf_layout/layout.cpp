@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -126,10 +127,12 @@ public:
     double row_height(const Table& t, const Row& row) {
         if (auto it = row_heights_.find(&row); it != row_heights_.end()) return it->second;
         double h = 0;
-        for (size_t c = 0; c < row.cells.size() && c < t.col_widths.size(); ++c) {
-            const Cell& cell = row.cells[c];
+        size_t col = 0;
+        for (const Cell& cell : row.cells) {
+            if (col >= t.col_widths.size()) break;
+            const double w = span_width(t, cell, col);
             const Padding p = cell.padding.value_or(t.padding);
-            h = std::max(h, content_height(cell, t.col_widths[c] - p.left - p.right) + p.top + p.bottom);
+            h = std::max(h, content_height(cell, w - p.left - p.right) + p.top + p.bottom);
         }
         row_heights_.emplace(&row, h);
         return h;
@@ -138,9 +141,10 @@ public:
     void draw_row(const Table& t, const Row& row, double x, double y) {
         const double h = row_height(t, row);
         double cx = x;
-        for (size_t c = 0; c < row.cells.size() && c < t.col_widths.size(); ++c) {
-            const Cell& cell = row.cells[c];
-            const double w = t.col_widths[c];
+        size_t col = 0;
+        for (const Cell& cell : row.cells) {
+            if (col >= t.col_widths.size()) break;
+            const double w = span_width(t, cell, col);
             if (cell.background) {
                 set_color(*cell.background);
                 cairo_rectangle(cr_, cx, y, w, h);
@@ -167,6 +171,14 @@ public:
     }
 
 private:
+    // The width of the columns the cell covers from `col`; moves `col` past them.
+    static double span_width(const Table& t, const Cell& cell, size_t& col) {
+        double w = 0;
+        const size_t end = std::min(t.col_widths.size(), col + static_cast<size_t>(std::max(1, cell.span)));
+        for (; col < end; ++col) w += t.col_widths[col];
+        return w;
+    }
+
     struct Laid {
         double width = 0;
         double height = 0;

@@ -70,6 +70,7 @@ struct Cell {
     std::optional<Padding> padding;    // table default when absent
     std::optional<Color> background;
     std::optional<VAlign> valign;      // table default when absent
+    int span = 1;                      // columns the cell covers, from its own
 };
 
 struct Line {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "adapters/invoice_generators/pdf/pdf_formats.h"
+#include "adapters/pdf_layout/blocks.h"
 
 namespace quorvel {
 
@@ -18,31 +19,11 @@ const Color kDark = *Color::parse_hex("#333333");
 const Color kRowRule = *Color::parse_hex("#eeeeee");
 const Color kNotesFill = *Color::parse_hex("#f9f9f9");
 
-Paragraph para(std::string text, TextStyle style) { return Paragraph{{Run{std::move(text), std::nullopt}}, style}; }
-
-// A heading or label that every invoice shows alike.
-Paragraph fixed(std::string text, TextStyle style) {
-    Paragraph p = para(std::move(text), style);
-    p.fixed = true;
-    return p;
-}
-
 Paragraph labelled(const std::string& label, const std::string& value, TextStyle style) {
     return Paragraph{{Run{label, Face::Bold}, Run{value, std::nullopt}}, style};
 }
 
-TextStyle style(Face face, double size, double leading, Color color, Align align = Align::Left, double after = 0) {
-    return TextStyle{face, size, leading, color, align, after};
-}
-
 bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
-
-// Widest text of the values in a face and size, for the details column.
-double widest(const std::vector<std::string>& values, Face face, double size) {
-    double w = 0;
-    for (const auto& v : values) w = std::max(w, measure_text(v, face, size));
-    return w;
-}
 
 std::shared_ptr<Table> header_band(const InvoicePdfModel& m, double cw, const Color& bg) {
     const Color ink = contrast_color(bg);
@@ -56,24 +37,7 @@ std::shared_ptr<Table> header_band(const InvoicePdfModel& m, double cw, const Co
     };
     if (m.kind == InvoicePdfModel::Kind::Storno && m.storno_of_invoice_number && !m.storno_of_invoice_number->empty())
         rows.emplace_back("Stornează factura", *m.storno_of_invoice_number);
-    std::vector<std::string> values;
-    for (const auto& r : rows) values.push_back(r.second);
-    const double value_w = widest(values, Face::Bold, 9) + 6;
-    const double details_w = 42 + value_w;
-    auto details = std::make_shared<Table>();
-    details->col_widths = {std::max(0.0, 0.55 * cw - 32 - details_w), 42, value_w};
-    details->valign = VAlign::Bottom;
-    for (const auto& [label, value] : rows) {
-        details->rows.push_back(Row{{Cell{}, Cell{{fixed(label, style(Face::Regular, 8, 9, ink))}},
-                                     Cell{{para(value, style(Face::Bold, 9, 10, ink, Align::Right))}}}});
-    }
-    auto band = std::make_shared<Table>();
-    band->col_widths = {0.45 * cw, 0.55 * cw};
-    band->padding = Padding::all(16);
-    band->valign = VAlign::Middle;
-    band->rows.push_back(Row{{Cell{{fixed(title, style(Face::Bold, 24, 30, ink))}, std::nullopt, bg},
-                              Cell{{details}, std::nullopt, bg}}});
-    return band;
+    return title_band(title, rows, cw, bg, ink, 42);
 }
 
 std::vector<Flowable> party_heading(const std::string& heading) {

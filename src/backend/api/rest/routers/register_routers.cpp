@@ -26,7 +26,8 @@ void register_routers(Router& router, AppServices& services) {
     register_reference_data_router(router, services);
     // signer (not built yet)
     register_statement_imports_router(router, services);
-    // timesheets, transaction_categories (not built yet)
+    register_timesheets_router(router, services);
+    register_transaction_categories_router(router, services);
     register_transactions_router(router, services);
     register_openapi_router(router, services);
 }

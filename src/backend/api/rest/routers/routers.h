@@ -31,6 +31,8 @@ void register_invoice_list_router(Router& router, AppServices& services);
 void register_invoice_documents_router(Router& router, AppServices& services);
 void register_invoice_series_router(Router& router, AppServices& services);
 void register_statement_imports_router(Router& router, AppServices& services);
+void register_transaction_categories_router(Router& router, AppServices& services);
+void register_timesheets_router(Router& router, AppServices& services);
 void register_transactions_router(Router& router, AppServices& services);
 void register_reference_data_router(Router& router, AppServices& services);
 void register_exchange_rates_router(Router& router, AppServices& services);

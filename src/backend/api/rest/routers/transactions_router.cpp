@@ -63,6 +63,13 @@ void register_transaction_operations(Router& router) {
                       Field::integer("offset").optional(0).at_least(0)},
             .errors = failing_as("Internal server error", "listing transactions"),
             .response = transaction_list_response()})
+        .get("/reports/expenses", [](RequestContext& ctx) {
+            const json& q = ctx.query();
+            return deps::get_expense_report_query_handler(ctx.session())
+                .handle(GetExpenseReportQuery{optional_text(q["date_from"]), optional_text(q["date_to"])})
+                .to_dict();
+        }, {.query = {Field::string("date_from").optional(), Field::string("date_to").optional()},
+            .response = expense_report_response()})
         .get(one, [](RequestContext& ctx) {
             return deps::get_transaction_query_handler(ctx.session())
                 .handle(GetTransactionQuery{ctx.path_int("transaction_id")})

@@ -70,4 +70,14 @@ Field transaction_links_response() {
     return Field::object("", Schema{Field::array("links", Field::object("", link_schema()))});
 }
 
+Field expense_report_response() {
+    return Field::object("", Schema{Field::array(
+                                 "rows", Field::object("", Schema{Field::string("category"),
+                                                                  Field::integer("category_id").allow_null(),
+                                                                  Field::string("parent_category").allow_null(),
+                                                                  Field::integer("parent_category_id").allow_null(),
+                                                                  Field::string("month"), Field::number("total_ron"),
+                                                                  Field::integer("count")}))});
+}
+
 }  // namespace quorvel::http

@@ -19,5 +19,7 @@ Field transaction_tags_response();
 Field success_response();
 // {"links": [TransactionInvoiceLinkResponse]}
 Field transaction_links_response();
+// ExpenseReportDTO: {"rows": [CategoryMonthSummary]}
+Field expense_report_response();
 
 }  // namespace quorvel::http

@@ -241,7 +241,8 @@ std::vector<BankTransaction> TransactionRepository::list_where(const std::string
     if (filter.date_from) conditions.push_back("processing_date >= ?");
     if (filter.date_to) conditions.push_back("processing_date <= ?");
     for (size_t i = 0; i < conditions.size(); ++i) sql += (i == 0 ? "WHERE " : " AND ") + conditions[i];
-    sql += " ORDER BY processing_date DESC LIMIT ? OFFSET ?";
+    // Ties broken by id so that pages read one after another neither repeat nor skip a row.
+    sql += " ORDER BY processing_date DESC, id DESC LIMIT ? OFFSET ?";
     auto stmt = session_.prepare_cached(sql);
     int i = 0;
     // Id and account id conditions compare with integer columns: bind them as integers.

@@ -32,6 +32,10 @@ export const router = createHashRouter([
       { path: 'settings', element: <Navigate to="/settings/profile" replace /> },
       { path: 'settings/profile', element: page(() => import('@/features/business-profile/pages/ProfilePage')) },
       { path: 'settings/bank-accounts', element: page(() => import('@/features/bank-accounts/pages/BankAccountsPage')) },
+      {
+        path: 'settings/categories',
+        element: page(() => import('@/features/transaction-categories/pages/TransactionCategoriesPage')),
+      },
       { path: 'efactura', element: page(() => import('@/features/efactura/pages/EFacturaInboxPage')) },
       { path: 'settings/cloud', element: page(() => import('@/features/cloud-account/pages/CloudAccountPage')) },
       { path: 'settings/general', element: page(() => import('@/features/settings/pages/GeneralSettingsPage')) },
@@ -46,6 +50,7 @@ export const router = createHashRouter([
       { path: 'invoices/:invoiceId/edit', element: page(() => import('@/features/invoices/pages/InvoiceEditorPage')) },
       { path: 'documents', element: page(() => import('@/features/documents/pages/DocumentsPage')) },
       { path: 'bank', element: page(() => import('@/features/statements/pages/BankPage')) },
+      { path: 'timesheets', element: page(() => import('@/features/timesheets/pages/TimesheetsPage')) },
       { path: '*', element: <NotFoundPage /> },
     ],
   },

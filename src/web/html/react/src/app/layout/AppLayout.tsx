@@ -2,6 +2,7 @@ import { Alert, AppShell, Burger, Group, NavLink, ScrollArea, Text, Title } from
 import { useDisclosure } from '@mantine/hooks';
 import {
   IconBuildingBank,
+  IconCategory,
   IconCloud,
   IconFileInvoice,
   IconFiles,
@@ -13,6 +14,7 @@ import {
   IconWifiOff,
   IconWorld,
   IconCreditCard,
+  IconClockHour4,
 } from '@tabler/icons-react';
 import { useEffect, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -24,17 +26,22 @@ import { BusinessSwitcher } from '@/features/businesses/BusinessSwitcher';
 import { useActiveBusinessId } from '@/features/businesses/hooks';
 import { ProfileReminder } from '@/features/business-profile/ProfileReminder';
 
-const MAIN = [
+// `label` names a text outside common's nav section.
+type NavItem = { to: string; key: string; icon: typeof IconId; label?: string };
+
+const MAIN: NavItem[] = [
   { to: '/invoices', key: 'invoices', icon: IconFileInvoice },
   { to: '/clients', key: 'clients', icon: IconUsers },
+  { to: '/timesheets', key: 'timesheets', icon: IconClockHour4, label: 'timesheets:nav' },
   { to: '/efactura', key: 'efactura', icon: IconInbox },
   { to: '/bank', key: 'bank', icon: IconBuildingBank },
   { to: '/documents', key: 'documents', icon: IconFiles },
   { to: '/series', key: 'series', icon: IconListNumbers },
 ];
-const SETTINGS = [
+const SETTINGS: NavItem[] = [
   { to: '/settings/profile', key: 'profile', icon: IconId },
   { to: '/settings/bank-accounts', key: 'bankAccounts', icon: IconCreditCard },
+  { to: '/settings/categories', key: 'categories', icon: IconCategory, label: 'transactionCategories:nav' },
   { to: '/settings/cloud', key: 'cloud', icon: IconCloud },
   { to: '/settings/general', key: 'settings', icon: IconWorld },
 ];
@@ -57,12 +64,12 @@ export function AppLayout() {
     close();
   }, [businessId, location.pathname, location.search, close]);
 
-  const link = (item: (typeof MAIN)[number]) => (
+  const link = (item: NavItem) => (
     <NavLink
       key={item.to}
       component={Link}
       to={item.to}
-      label={t(`nav.${item.key}`)}
+      label={t(item.label ?? `nav.${item.key}`)}
       leftSection={<item.icon size={18} stroke={1.6} />}
       active={location.pathname === item.to || location.pathname.startsWith(item.to + '/')}
       data-testid={`nav-${item.key}`}

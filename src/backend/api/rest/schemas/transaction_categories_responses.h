@@ -1,0 +1,12 @@
+#pragma once
+
+#include "api/rest/framework/schema.h"
+
+namespace quorvel::http {
+
+// TransactionCategoryResponse
+Field transaction_category_response();
+// [TransactionCategoryResponse]
+Field transaction_category_list_response();
+
+}  // namespace quorvel::http
