@@ -188,11 +188,13 @@ test('a month of an account is listed with its balances, filtered, and each tran
   const expenses = page.getByTestId('report-table-expenses');
   const software = expenses.getByTestId('report-row').filter({ hasText: 'Abonamente / Software' });
   await software.waitFor();
-  assert.equal(await text(software.locator('[data-month="2026-11"]')), '320,45 lei');
-  assert.equal(await text(expenses.getByTestId('report-row').filter({ hasText: 'Necategorisite' }).locator('[data-month="2026-11"]')), '58,90 lei');
+  assert.equal(await text(software.locator('[data-month="2026-11"]')), '320,45');
+  assert.equal(await text(software.getByTestId('report-row-total')), '320,45 lei');
+  assert.equal(await expenses.getByTestId('report-row').count(), 1);
+  // A category's month counts net: the uncategorised fee and the client's payment meet in one figure.
   const income = page.getByTestId('report-table-income');
-  assert.equal(await text(income.getByTestId('report-row').filter({ hasText: 'Necategorisite' }).getByTestId('report-row-total')), '2.500,00 lei');
-  await page.getByTestId('report-chart-expenses').locator('.recharts-bar-rectangle').first().waitFor();
+  assert.equal(await text(income.getByTestId('report-row').filter({ hasText: 'Necategorisite' }).getByTestId('report-row-total')), '2.441,10 lei');
+  await page.getByTestId('report-expenses').locator('.recharts-rectangle').first().waitFor();
   await screenshot(page, 'transactions-report');
   app.assertClean();
 });
@@ -206,7 +208,7 @@ test('the same screens in English', async () => {
   await row(page, 'Furnizor Test SRL').getByTestId('row-category').getByText('Abonamente / Software').waitFor();
   await screenshot(page, 'transactions-month-en');
   await page.getByTestId('nav-reports').click();
-  await page.getByTestId('report-table-expenses').getByText('Uncategorised').waitFor();
+  await page.getByTestId('report-table-income').getByText('Uncategorised').waitFor();
   await page.getByRole('heading', { name: 'Expenses and income' }).waitFor();
   await screenshot(page, 'transactions-report-en');
   app.assertClean();

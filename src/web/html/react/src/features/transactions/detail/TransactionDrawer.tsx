@@ -46,7 +46,7 @@ export function TransactionDrawer({ id, categories, onClose }: { id: number; cat
               <TagsField id={tx.id} tags={tx.tags} />
             </Section>
             <Section title={t('detail.notes')}>
-              <NotesField key={`${tx.id}:${tx.notes}`} id={tx.id} notes={tx.notes} />
+              <NotesField key={tx.id} id={tx.id} notes={tx.notes} />
             </Section>
             <Section title={t('detail.documents')}>
               <DocumentsSection id={tx.id} />

@@ -1,7 +1,6 @@
 import { BarChart } from '@mantine/charts';
-import { useTranslation } from 'react-i18next';
-import { formatMoney, formatMonth, formatNumber } from '@/common/helpers/format';
-import type { PivotLine } from './pivot';
+import { formatMoney, formatNumber } from '@/common/helpers/format';
+import { type PivotLine, shortMonth } from './pivot';
 
 // Used for categories without a colour of their own.
 const PALETTE = ['teal.6', 'blue.6', 'orange.6', 'grape.6', 'cyan.6', 'lime.7', 'pink.6', 'indigo.6', 'yellow.7', 'red.6'];
@@ -18,7 +17,6 @@ export function ReportChart({
   colorOf: (line: PivotLine) => string | null;
   testId: string;
 }) {
-  const { i18n } = useTranslation();
   // Series are keyed by position: a category name may hold characters a chart key cannot.
   const series = lines.map((line, i) => ({
     name: `s${i}`,
@@ -26,7 +24,7 @@ export function ReportChart({
     color: colorOf(line) ?? (line.categoryId === null ? 'gray.5' : PALETTE[i % PALETTE.length]!),
   }));
   const chartData = months.map((month) => {
-    const point: Record<string, string | number> = { month: formatMonth(month, i18n.language) };
+    const point: Record<string, string | number> = { month: shortMonth(month) };
     lines.forEach((line, i) => {
       point[`s${i}`] = line.byMonth[month] ?? 0;
     });

@@ -1,21 +1,19 @@
 import { ScrollArea, Table, Text } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
-import { formatMoney } from '@/common/helpers/format';
-import { monthTotals, type PivotLine } from './pivot';
+import { formatMoney, formatNumber } from '@/common/helpers/format';
+import { monthTotals, type PivotLine, shortMonth } from './pivot';
 
-function shortMonth(month: string): string {
-  return `${month.slice(5, 7)}.${month.slice(0, 4)}`;
-}
 
 // Categories down, months across, in RON.
 export function ReportTable({ lines, months, testId }: { lines: PivotLine[]; months: string[]; testId: string }) {
   const { t } = useTranslation('transactions');
   const totals = monthTotals(lines, months);
   const grand = lines.reduce((s, l) => s + Math.round(l.total * 100), 0) / 100;
-  const cell = (value: number | undefined) => (value ? formatMoney(value) : '—');
+  // Month cells without the currency, to keep a year of months on screen; the totals carry it.
+  const cell = (value: number | undefined) => (value ? formatNumber(value) : '—');
   return (
-    <ScrollArea type="auto">
-      <Table striped withTableBorder verticalSpacing={4} fz="sm" data-testid={testId}>
+    <ScrollArea type="auto" offsetScrollbars>
+      <Table striped withTableBorder verticalSpacing={4} horizontalSpacing={8} fz="sm" data-testid={testId}>
         <Table.Thead>
           <Table.Tr>
             <Table.Th miw={180}>{t('report.category')}</Table.Th>

@@ -75,3 +75,8 @@ export function monthTotals(lines: readonly PivotLine[], months: readonly string
   for (const month of months) totals[month] = lines.reduce((s, l) => s + cents(l.byMonth[month] ?? 0), 0) / 100;
   return totals;
 }
+
+// "2026-11" -> "11.2026", as the table's columns and the chart's axis name months.
+export function shortMonth(month: string): string {
+  return `${month.slice(5, 7)}.${month.slice(0, 4)}`;
+}
