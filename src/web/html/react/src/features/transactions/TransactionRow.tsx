@@ -59,6 +59,7 @@ export function TransactionRow({ tx, category, style, selected, onOpen }: Props)
             variant="light"
             color={tx.category_color ?? 'gray'}
             size="sm"
+            tt="none"
             maw="100%"
             styles={{ label: { overflow: 'hidden', textOverflow: 'ellipsis' } }}
             data-testid="row-category"
@@ -69,7 +70,7 @@ export function TransactionRow({ tx, category, style, selected, onOpen }: Props)
       </div>
       <Group gap={4} wrap="nowrap" style={{ overflow: 'hidden' }} data-testid="row-tags">
         {[...tx.tags].sort().map((tag) => (
-          <Badge key={tag} size="sm" variant="outline" color="gray" style={{ flexShrink: 0 }}>
+          <Badge key={tag} size="sm" variant="outline" color="gray" tt="none" style={{ flexShrink: 0 }}>
             {tag}
           </Badge>
         ))}

@@ -23,7 +23,7 @@ function Side({ title, lines, months, colorOf, side }: {
 }) {
   const { t } = useTranslation('transactions');
   return (
-    <Paper withBorder p="md" radius="sm" data-testid={`report-${side}`}>
+    <Paper withBorder p="sm" radius="sm" data-testid={`report-${side}`}>
       <Title order={4} mb="sm">
         {title}
       </Title>

@@ -13,10 +13,10 @@ export function ReportTable({ lines, months, testId }: { lines: PivotLine[]; mon
   const cell = (value: number | undefined) => (value ? formatNumber(value) : '—');
   return (
     <ScrollArea type="auto" offsetScrollbars>
-      <Table striped withTableBorder verticalSpacing={4} horizontalSpacing={8} fz="sm" data-testid={testId}>
+      <Table striped withTableBorder verticalSpacing={4} horizontalSpacing={6} fz="xs" data-testid={testId}>
         <Table.Thead>
           <Table.Tr>
-            <Table.Th miw={180}>{t('report.category')}</Table.Th>
+            <Table.Th miw={120}>{t('report.category')}</Table.Th>
             {months.map((m) => (
               <Table.Th key={m} ta="right" style={{ whiteSpace: 'nowrap' }}>
                 {shortMonth(m)}
@@ -29,7 +29,7 @@ export function ReportTable({ lines, months, testId }: { lines: PivotLine[]; mon
           {lines.map((line) => (
             <Table.Tr key={line.key} data-testid="report-row" data-category={line.label}>
               <Table.Td>
-                <Text size="sm" fw={500}>
+                <Text size="xs" fw={500}>
                   {line.label}
                 </Text>
               </Table.Td>
