@@ -9,10 +9,10 @@ const IBAN = 'RO49INGB0000999901234567';
 const STATEMENT = readFileSync(new URL('./fixtures/ing-extras-2026-11.csv', import.meta.url));
 
 // The statement goes in the way the bank screen sends it: a form upload.
-async function importStatement() {
+async function importStatement(iban = IBAN, content = STATEMENT, name = 'ing-extras-2026-11.csv') {
   const form = new FormData();
-  form.append('file', new Blob([STATEMENT], { type: 'text/csv' }), 'ing-extras-2026-11.csv');
-  const query = new URLSearchParams({ bank_account_iban: IBAN, document_format: 'csv', month_year: '2026-11' });
+  form.append('file', new Blob([content], { type: 'text/csv' }), name);
+  const query = new URLSearchParams({ bank_account_iban: iban, document_format: 'csv', month_year: '2026-11' });
   const response = await fetch(`${app.program.url}/api/statement-imports/upload?${query}`, { method: 'POST', body: form });
   assert.equal(response.status, 200, await response.clone().text());
   return response.json();
@@ -196,6 +196,54 @@ test('a month of an account is listed with its balances, filtered, and each tran
   assert.equal(await text(income.getByTestId('report-row').filter({ hasText: 'Necategorisite' }).getByTestId('report-row-total')), '2.441,10 lei');
   await page.getByTestId('report-expenses').locator('.recharts-rectangle').first().waitFor();
   await screenshot(page, 'transactions-report');
+  app.assertClean();
+});
+
+// A busy month in the bank's own format: more rows than one page of the program's answer.
+function bigStatement(iban, rows) {
+  const lines = ['numar cont;data procesarii;suma;valuta;tip tranzactie ;nume beneficiar/ordonator;adresa beneficiar/ordonator;cont beneficiar/ordonator;banca beneficiar/ordonator;detalii tranzactie;sold intermediar;CUI Contrapartida'];
+  let balance = 50000;
+  const money = (n) => n.toFixed(2).replace('.', ',');
+  for (let i = 0; i < rows; i++) {
+    const day = String(1 + Math.floor((i * 31) / rows)).padStart(2, '0');
+    const amount = i % 5 === 0 ? 300 : -(10 + (i % 7));
+    balance += amount;
+    lines.push(`${iban};${day}.10.2026;${money(amount)};RON;Plata;Magazin ${i + 1} SRL;;;;Cumparare ${i + 1};${money(balance)};`);
+  }
+  return { content: Buffer.from(lines.join('\n') + '\n'), closing: balance };
+}
+
+test('a month of thousands of rows arrives page by page and only the rows in view are drawn', async () => {
+  const iban = 'RO66INGB0000999909876543';
+  await app.program.api('POST', '/api/bank-accounts', {
+    account_name: 'Cont casa',
+    bank_name: 'ING Bank',
+    bank_type: 'ING Bank',
+    iban,
+    currency: 'RON',
+    is_default: false,
+    is_active: true,
+  });
+  const { content, closing } = bigStatement(iban, 1205);
+  assert.equal((await importStatement(iban, content, 'ing-octombrie.csv')).new_imported, 1205);
+  const page = await app.open();
+  await page.goto(app.program.url + '/#/bank');
+  await page.getByTestId('bank-account-select').click();
+  await page.getByRole('option', { name: /Cont casa/ }).click();
+  await page.getByTestId('open-month-2026-10').click();
+  await page.waitForURL(/month=2026-10/);
+  await page.getByTestId('summary-count').getByText('1.205 tranzacții').waitFor();
+  assert.equal(await text(page.getByTestId('summary-opening')), '50.000,00 lei');
+  assert.equal(await text(page.getByTestId('summary-closing')), `${closing.toFixed(2).replace('.', ',').replace(/\B(?=(\d{3})+(?!\d))/g, '.')} lei`);
+  const drawn = await page.getByTestId('transaction-row').count();
+  assert.ok(drawn > 5 && drawn < 80, `${drawn} rows drawn`);
+  await row(page, 'Magazin 1205 SRL').waitFor();
+  await page.getByTestId('transactions-list').evaluate((el) => el.scrollTo(0, el.scrollHeight));
+  await row(page, 'Magazin 1 SRL').waitFor();
+  await page.getByTestId('filter-text').fill('Magazin 1000 ');
+  await rowCount(page, 1);
+  await screenshot(page, 'transactions-big-month');
+  await page.getByTestId('filters-clear').click();
   app.assertClean();
 });
 

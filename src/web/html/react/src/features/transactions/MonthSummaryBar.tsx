@@ -1,6 +1,6 @@
 import { Group, Paper, SimpleGrid, Text } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
-import { formatMoney } from '@/common/helpers/format';
+import { formatMoney, formatNumber } from '@/common/helpers/format';
 import type { MonthSummary } from './month';
 
 function Figure({ label, value, color, testId }: { label: string; value: string; color?: string; testId: string }) {
@@ -30,7 +30,7 @@ export function MonthSummaryBar({ summary, count }: { summary: MonthSummary; cou
       </SimpleGrid>
       <Group justify="space-between" mb="sm">
         <Text size="xs" c="dimmed" data-testid="summary-count">
-          {t('summary.count', { count })} · {t('summary.net')}: {money(summary.net)}
+          {t('summary.count', { count, n: formatNumber(count, 0) })} · {t('summary.net')}: {money(summary.net)}
         </Text>
         {summary.opening === null && (
           <Text size="xs" c="dimmed">

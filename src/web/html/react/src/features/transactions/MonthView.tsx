@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Link } from 'react-router-dom';
 import { EmptyState } from '@/common/components/EmptyState';
 import { QueryState } from '@/common/components/QueryState';
-import { formatMonth } from '@/common/helpers/format';
+import { formatMonth, formatNumber } from '@/common/helpers/format';
 import type { CategoryOption } from './categoryOptions';
 import { FiltersBar } from './FiltersBar';
 import { matches, NO_FILTERS, tagsOf, type TransactionFilters } from './filters';
@@ -53,7 +53,7 @@ export function MonthView({ iban, currency, month, filters, onFilters, categorie
               <Group gap="xs" mb="sm" data-testid="loading-more">
                 <Loader size="xs" />
                 <Text size="sm" c="dimmed">
-                  {t('loadingMore', { count: all.length })}
+                  {t('loadingMore', { n: formatNumber(all.length, 0) })}
                 </Text>
               </Group>
             ) : (
