@@ -52,6 +52,8 @@ export const router = createHashRouter([
       { path: 'invoices/:invoiceId/edit', element: page(() => import('@/features/invoices/pages/InvoiceEditorPage')) },
       { path: 'documents', element: page(() => import('@/features/documents/pages/DocumentsPage')) },
       { path: 'bank', element: page(() => import('@/features/statements/pages/BankPage')) },
+      { path: 'bank/transactions', element: page(() => import('@/features/transactions/pages/TransactionsPage')) },
+      { path: 'reports/expenses', element: page(() => import('@/features/transactions/pages/ExpenseReportPage')) },
       { path: 'timesheets', element: page(() => import('@/features/timesheets/pages/TimesheetsPage')) },
       { path: '*', element: <NotFoundPage /> },
     ],

@@ -2,6 +2,7 @@ import { Alert, AppShell, Burger, Group, NavLink, ScrollArea, Text, Title } from
 import { useDisclosure } from '@mantine/hooks';
 import {
   IconBuildingBank,
+  IconChartBar,
   IconCategory,
   IconCloud,
   IconFileInvoice,
@@ -38,6 +39,7 @@ const MAIN: NavItem[] = [
   { to: '/timesheets', key: 'timesheets', icon: IconClockHour4, label: 'timesheets:nav' },
   { to: '/efactura', key: 'efactura', icon: IconInbox },
   { to: '/bank', key: 'bank', icon: IconBuildingBank },
+  { to: '/reports/expenses', key: 'reports', icon: IconChartBar, label: 'transactions:report.nav' },
   { to: '/documents', key: 'documents', icon: IconFiles },
   { to: '/archive', key: 'archive', icon: IconFileZip, label: 'archive:nav' },
   { to: '/series', key: 'series', icon: IconListNumbers },

@@ -1,6 +1,7 @@
-import { ActionIcon, Badge, Group, Table, Text, Tooltip } from '@mantine/core';
+import { ActionIcon, Anchor, Badge, Group, Table, Text, Tooltip } from '@mantine/core';
 import { IconTrash } from '@tabler/icons-react';
 import { useTranslation } from 'react-i18next';
+import { Link } from 'react-router-dom';
 import { saveFile, viewFile } from '@/common/helpers/files';
 import { formatDateTime, formatMonth, formatNumber } from '@/common/helpers/format';
 import type { ImportStatus, SlotStatus } from './types';
@@ -86,7 +87,14 @@ export function ImportsTable({ rows, onRemove }: { rows: MonthRow[]; onRemove: (
                   )}
                 </Table.Td>
                 <Table.Td ta="right" data-testid={`import-count-${row.month}`}>
-                  {s.transaction_count === null || s.transaction_count === undefined ? '—' : formatNumber(s.transaction_count, 0)}
+                  {s.transaction_count === null || s.transaction_count === undefined ? (
+                    '—'
+                  ) : (
+                    // The month's transactions, one click away.
+                    <Anchor component={Link} to={`/bank/transactions?month=${row.month}`} size="sm" data-testid={`open-month-${row.month}`}>
+                      {formatNumber(s.transaction_count, 0)}
+                    </Anchor>
+                  )}
                 </Table.Td>
                 <Table.Td>
                   <Group gap={4}>

@@ -1,4 +1,5 @@
 import { Button, Group, SegmentedControl, Select, Switch, Text, Title } from '@mantine/core';
+import { IconListDetails } from '@tabler/icons-react';
 import { useTranslation } from 'react-i18next';
 import { Link } from 'react-router-dom';
 import { confirmDelete } from '@/common/components/ConfirmDelete';
@@ -48,6 +49,9 @@ export default function BankPage() {
   return (
     <>
       <PageHeader title={t('title')}>
+        <Button component={Link} to="/bank/transactions" variant="light" leftSection={<IconListDetails size={16} />} data-testid="go-transactions">
+          {t('transactions:openList')}
+        </Button>
         {account && (
           <Select
             aria-label={t('account')}

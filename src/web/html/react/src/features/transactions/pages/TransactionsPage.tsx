@@ -1,0 +1,100 @@
+import { Button, Center, Loader, Select } from '@mantine/core';
+import { IconFileImport } from '@tabler/icons-react';
+import { useMemo, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Link, useSearchParams } from 'react-router-dom';
+import { EmptyState } from '@/common/components/EmptyState';
+import { PageHeader } from '@/common/components/PageHeader';
+import { QueryState } from '@/common/components/QueryState';
+import { usePersistentState } from '@/common/hooks/usePersistentState';
+import { useBankAccounts } from '@/features/bank-accounts/hooks';
+import { useTransactionCategories } from '@/features/transaction-categories/hooks';
+import { categoryLabel, categoryOptions } from '../categoryOptions';
+import { TransactionDrawer } from '../detail/TransactionDrawer';
+import { normalizeFilters, NO_FILTERS } from '../filters';
+import { useNewestMonth } from '../hooks';
+import { currentMonth } from '../month';
+import { MonthNavigator } from '../MonthNavigator';
+import { MonthView } from '../MonthView';
+
+export default function TransactionsPage() {
+  const { t } = useTranslation('transactions');
+  const accounts = useBankAccounts();
+  // The same account as the statements screen beside it.
+  const [storedIban, setIban] = usePersistentState<string | null>('statements.account', null);
+  const [storedFilters, setFilters] = usePersistentState('transactions.filters', NO_FILTERS);
+  const filters = normalizeFilters(storedFilters);
+  const [params, setParams] = useSearchParams();
+  const [selectedId, setSelectedId] = useState<number | null>(null);
+  const categories = useTransactionCategories();
+
+  const list = accounts.data ?? [];
+  const account = list.find((a) => a.iban === storedIban) ?? list.find((a) => a.is_default) ?? list[0];
+  const newest = useNewestMonth(params.get('month') ? undefined : account?.iban);
+  const month = params.get('month') ?? (newest.data || currentMonth());
+  const setMonth = (m: string) => setParams({ month: m }, { replace: true });
+
+  const options = useMemo(() => categoryOptions(categories.data ?? []), [categories.data]);
+  const labelOf = (tx: { category_id?: number | null; category_name?: string | null }) =>
+    categoryLabel(categories.data ?? [], tx.category_id) ?? tx.category_name ?? null;
+
+  const waitingForMonth = !params.get('month') && !!account && newest.isPending;
+
+  return (
+    <>
+      <PageHeader title={t('title')}>
+        {account && (
+          <>
+            <Select
+              aria-label={t('account')}
+              data={list.map((a) => ({ value: a.iban, label: `${a.account_name} · ${a.iban}` }))}
+              value={account.iban}
+              onChange={(v) => v && setIban(v)}
+              allowDeselect={false}
+              w={360}
+              data-testid="transactions-account"
+            />
+            <MonthNavigator month={month} onChange={setMonth} />
+          </>
+        )}
+        <Button component={Link} to="/bank" variant="default" leftSection={<IconFileImport size={16} />} data-testid="go-statements">
+          {t('statements')}
+        </Button>
+      </PageHeader>
+      <QueryState query={accounts}>
+        {() =>
+          !account ? (
+            <EmptyState
+              title={t('noAccountTitle')}
+              text={t('noAccountText')}
+              action={
+                <Button component={Link} to="/settings/bank-accounts">
+                  {t('noAccountAction')}
+                </Button>
+              }
+            />
+          ) : waitingForMonth ? (
+            <Center py="xl">
+              <Loader />
+            </Center>
+          ) : (
+            <MonthView
+              iban={account.iban}
+              currency={account.currency || 'RON'}
+              month={month}
+              filters={filters}
+              onFilters={setFilters}
+              categories={options}
+              categoryLabel={labelOf}
+              selectedId={selectedId}
+              onOpen={(tx) => setSelectedId(tx.id)}
+            />
+          )
+        }
+      </QueryState>
+      {selectedId !== null && (
+        <TransactionDrawer id={selectedId} categories={categories.data ?? []} onClose={() => setSelectedId(null)} />
+      )}
+    </>
+  );
+}
