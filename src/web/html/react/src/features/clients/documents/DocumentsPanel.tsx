@@ -1,9 +1,9 @@
-import { ActionIcon, Anchor, Group, Progress, Stack, Table, Text, Tooltip } from '@mantine/core';
-import { Dropzone } from '@mantine/dropzone';
-import { IconDownload, IconEye, IconTrash, IconUpload } from '@tabler/icons-react';
+import { ActionIcon, Anchor, Group, Stack, Table, Text, Tooltip } from '@mantine/core';
+import { IconDownload, IconEye, IconTrash } from '@tabler/icons-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { confirmDelete } from '@/common/components/ConfirmDelete';
+import { FileDrop } from '@/common/components/FileDrop';
 import { QueryState } from '@/common/components/QueryState';
 import { formatBytes, formatDateTime } from '@/common/helpers/format';
 import { notifySuccess } from '@/common/helpers/notify';
@@ -23,22 +23,7 @@ export function DocumentsPanel({ owner, compact = false }: { owner: DocumentOwne
   const documents = useDocuments(owner);
   const upload = useUploadDocument(owner);
   const remove = useDeleteDocument(owner);
-  const [progress, setProgress] = useState<{ name: string; fraction: number } | null>(null);
   const [viewing, setViewing] = useState<ClientDocument | null>(null);
-
-  // One file after another, so each has its own progress and its own failure.
-  const onDrop = async (files: File[]) => {
-    for (const file of files) {
-      setProgress({ name: file.name, fraction: 0 });
-      try {
-        await upload.mutateAsync({ file, onProgress: (fraction) => setProgress({ name: file.name, fraction }) });
-        notifySuccess(t('documents.uploaded', { name: file.name }));
-      } catch {
-        // Already shown by the global failure handler; the next file still goes.
-      }
-    }
-    setProgress(null);
-  };
 
   const onDelete = async (d: ClientDocument) => {
     if (await confirmDelete(d.filename)) remove.mutate(d.id, { onSuccess: () => notifySuccess(t('documents.deleted')) });
@@ -46,25 +31,15 @@ export function DocumentsPanel({ owner, compact = false }: { owner: DocumentOwne
 
   return (
     <Stack gap="sm">
-      <Dropzone onDrop={(files) => void onDrop(files)} loading={progress !== null} multiple data-testid="document-dropzone" p={compact ? 'sm' : 'lg'}>
-        <Group justify="center" gap="md" mih={compact ? 40 : 80} style={{ pointerEvents: 'none' }}>
-          <IconUpload size={compact ? 24 : 36} stroke={1.5} color="var(--mantine-color-teal-6)" />
-          <div>
-            <Text size={compact ? 'sm' : 'md'}>{t('documents.drop')}</Text>
-            <Text size="xs" c="dimmed">
-              {t('documents.dropHint')}
-            </Text>
-          </div>
-        </Group>
-      </Dropzone>
-      {progress && (
-        <div data-testid="document-progress">
-          <Text size="xs" c="dimmed">
-            {t('documents.uploading', { name: progress.name })}
-          </Text>
-          <Progress value={progress.fraction * 100} size="sm" animated />
-        </div>
-      )}
+      <FileDrop
+        send={(file, onProgress) => upload.mutateAsync({ file, onProgress })}
+        onSent={(file) => notifySuccess(t('documents.uploaded', { name: file.name }))}
+        label={t('documents.drop')}
+        hint={t('documents.dropHint')}
+        uploading={(name) => t('documents.uploading', { name })}
+        testId="document"
+        size={compact ? 'sm' : 'lg'}
+      />
       <QueryState query={documents}>
         {(list) =>
           list.length === 0 ? (

@@ -1,9 +1,8 @@
-import { ActionIcon, Anchor, Drawer, Group, Progress, Stack, Table, Text, Title } from '@mantine/core';
-import { Dropzone } from '@mantine/dropzone';
-import { IconExternalLink, IconTrash, IconUpload } from '@tabler/icons-react';
-import { useState } from 'react';
+import { ActionIcon, Anchor, Drawer, Group, Stack, Table, Text, Title } from '@mantine/core';
+import { IconExternalLink, IconTrash } from '@tabler/icons-react';
 import { useTranslation } from 'react-i18next';
 import { confirmDelete } from '@/common/components/ConfirmDelete';
+import { FileDrop } from '@/common/components/FileDrop';
 import { QueryState } from '@/common/components/QueryState';
 import { formatBytes, formatDateTime } from '@/common/helpers/format';
 import { notifySuccess } from '@/common/helpers/notify';
@@ -62,21 +61,7 @@ export function AttachmentsDrawer({ number, onClose }: { number: string; onClose
   const documents = useInvoiceDocuments(number);
   const attach = useAttachFile(number);
   const detach = useDetachDocument(number);
-  const [progress, setProgress] = useState<{ name: string; fraction: number } | null>(null);
 
-  // One file after another, each with its own progress and its own failure.
-  const onDrop = async (files: File[]) => {
-    for (const file of files) {
-      setProgress({ name: file.name, fraction: 0 });
-      try {
-        await attach.mutateAsync({ file, onProgress: (fraction) => setProgress({ name: file.name, fraction }) });
-        notifySuccess(t('attachments.attached', { name: file.name }));
-      } catch {
-        // Told by the global failure handler; the next file still goes.
-      }
-    }
-    setProgress(null);
-  };
   const onRemove = async (d: InvoiceDocument) => {
     if (await confirmDelete(d.filename, t('attachments.removeText', { name: d.filename })))
       detach.mutate(d.id, { onSuccess: () => notifySuccess(t('attachments.removed')) });
@@ -107,25 +92,14 @@ export function AttachmentsDrawer({ number, onClose }: { number: string; onClose
                 <DocumentTable number={number} documents={docs.attachments} onRemove={(d) => void onRemove(d)} testId="attachments" />
               )}
             </div>
-            <Dropzone onDrop={(files) => void onDrop(files)} loading={progress !== null} multiple data-testid="attachment-dropzone">
-              <Group justify="center" gap="md" mih={60} style={{ pointerEvents: 'none' }}>
-                <IconUpload size={28} stroke={1.5} color="var(--mantine-color-teal-6)" />
-                <div>
-                  <Text size="sm">{t('attachments.drop')}</Text>
-                  <Text size="xs" c="dimmed">
-                    {t('attachments.dropHint')}
-                  </Text>
-                </div>
-              </Group>
-            </Dropzone>
-            {progress && (
-              <div data-testid="attachment-progress">
-                <Text size="xs" c="dimmed">
-                  {t('attachments.uploading', { name: progress.name })}
-                </Text>
-                <Progress value={progress.fraction * 100} size="sm" animated />
-              </div>
-            )}
+            <FileDrop
+              send={(file, onProgress) => attach.mutateAsync({ file, onProgress })}
+              onSent={(file) => notifySuccess(t('attachments.attached', { name: file.name }))}
+              label={t('attachments.drop')}
+              hint={t('attachments.dropHint')}
+              uploading={(name) => t('attachments.uploading', { name })}
+              testId="attachment"
+            />
           </Stack>
         )}
       </QueryState>

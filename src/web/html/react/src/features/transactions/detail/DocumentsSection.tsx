@@ -1,9 +1,8 @@
-import { ActionIcon, Anchor, Group, Progress, Stack, Table, Text } from '@mantine/core';
-import { Dropzone } from '@mantine/dropzone';
-import { IconExternalLink, IconTrash, IconUpload } from '@tabler/icons-react';
-import { useState } from 'react';
+import { ActionIcon, Anchor, Group, Stack, Table, Text } from '@mantine/core';
+import { IconExternalLink, IconTrash } from '@tabler/icons-react';
 import { useTranslation } from 'react-i18next';
 import { confirmDelete } from '@/common/components/ConfirmDelete';
+import { FileDrop } from '@/common/components/FileDrop';
 import { QueryState } from '@/common/components/QueryState';
 import { formatBytes, formatDateTime } from '@/common/helpers/format';
 import { notifySuccess } from '@/common/helpers/notify';
@@ -16,20 +15,7 @@ export function DocumentsSection({ id }: { id: number }) {
   const documents = useTransactionDocuments(id);
   const attach = useAttachDocument(id);
   const detach = useDetachDocument(id);
-  const [progress, setProgress] = useState<{ name: string; fraction: number } | null>(null);
 
-  const onDrop = async (files: File[]) => {
-    for (const file of files) {
-      setProgress({ name: file.name, fraction: 0 });
-      try {
-        await attach.mutateAsync({ file, onProgress: (fraction) => setProgress({ name: file.name, fraction }) });
-        notifySuccess(t('documents.attached', { name: file.name }));
-      } catch {
-        // Told by the global failure handler; the next file still goes.
-      }
-    }
-    setProgress(null);
-  };
   const onRemove = async (d: TransactionDocument) => {
     if (await confirmDelete(d.filename, t('documents.removeText', { name: d.filename })))
       detach.mutate(d.id, { onSuccess: () => notifySuccess(t('documents.removed')) });
@@ -78,20 +64,14 @@ export function DocumentsSection({ id }: { id: number }) {
               </Table.Tbody>
             </Table>
           )}
-          <Dropzone onDrop={(files) => void onDrop(files)} loading={progress !== null} multiple p="xs" data-testid="document-dropzone">
-            <Group justify="center" gap="sm" mih={40} style={{ pointerEvents: 'none' }}>
-              <IconUpload size={22} stroke={1.5} color="var(--mantine-color-teal-6)" />
-              <Text size="sm">{t('documents.drop')}</Text>
-            </Group>
-          </Dropzone>
-          {progress && (
-            <div data-testid="document-progress">
-              <Text size="xs" c="dimmed">
-                {t('documents.uploading', { name: progress.name })}
-              </Text>
-              <Progress value={progress.fraction * 100} size="sm" animated />
-            </div>
-          )}
+          <FileDrop
+            send={(file, onProgress) => attach.mutateAsync({ file, onProgress })}
+            onSent={(file) => notifySuccess(t('documents.attached', { name: file.name }))}
+            label={t('documents.drop')}
+            uploading={(name) => t('documents.uploading', { name })}
+            testId="document"
+            size="sm"
+          />
         </Stack>
       )}
     </QueryState>
