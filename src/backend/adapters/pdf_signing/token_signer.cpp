@@ -109,8 +109,9 @@ std::string TokenSigner::sign_raw(std::string_view data, const std::string& dige
     return signature;
 }
 
-std::optional<SigningCertificateInfo> TokenSigner::get_certificate_info() const {
-    const X509* cert = certificate();
+std::optional<SigningCertificateInfo> TokenSigner::get_certificate_info() const { return certificate_info(certificate()); }
+
+std::optional<SigningCertificateInfo> certificate_info(const X509* cert) {
     if (cert == nullptr) return std::nullopt;
     try {
         return SigningCertificateInfo{name_lines(X509_get_subject_name(cert)), name_lines(X509_get_issuer_name(cert)),

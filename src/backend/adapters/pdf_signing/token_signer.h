@@ -50,6 +50,9 @@ private:
     pkcs11::EvpPkeyPtr key_;                          // released before the module goes
 };
 
+// What the user is shown of a certificate; absent when it cannot be read.
+std::optional<SigningCertificateInfo> certificate_info(const X509* cert);
+
 // The signer for the identity that the label names, found as e-Factura finds its identity.
 // Throws InvalidValueError for an empty label.
 std::unique_ptr<TokenSigner> create_signer(ICertificateProvider& provider, const std::string& cert_label);
