@@ -60,19 +60,20 @@ void draw_appearance(PdfMemDocument& doc, PdfXObject& canvas, const fs::path& st
     PdfFont* font = doc.CreateFont("Helvetica", false, false, false, PdfEncodingFactory::GlobalWinAnsiEncodingInstance(),
                                    PdfFontCache::eFontCreationFlags_AutoSelectBase14, false);
     if (font == nullptr) throw std::runtime_error("the stamp's font cannot be loaded");
-    // Four lines filling the box's height, within its width, between 4 and 10 points.
-    double size = std::min(10.0, (height - 8) / 4 / 1.25);
+    // Four lines inside the stamp's inner frame (about 7% in from each side), 4 to 10 points.
+    const double margin = std::max(6.0, std::min(width, height) * 0.12);
+    double size = std::min(10.0, (height - 2 * margin) / 4 / 1.25);
     font->SetFontSize(static_cast<float>(size));
     double widest = 0;
     for (const auto& line : lines) widest = std::max(widest, font->GetFontMetrics()->StringWidth(stamp_text(line).c_str()));
-    if (widest > width - 8) size = std::max(4.0, size * (width - 8) / widest);
+    if (widest > width - 2 * margin) size = std::max(4.0, size * (width - 2 * margin) / widest);
     font->SetFontSize(static_cast<float>(size));
     painter.SetFont(font);
     painter.SetColor(0.05, 0.15, 0.35);
     const double leading = size * 1.25;
     double y = height / 2 + leading * 1.5 - size * 0.8;
     for (const auto& line : lines) {
-        painter.DrawText(4, y, PdfString(stamp_text(line)));
+        painter.DrawText(margin, y, PdfString(stamp_text(line)));
         y -= leading;
     }
     painter.FinishPage();
