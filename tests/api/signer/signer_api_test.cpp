@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "support/files.h"
+#include "support/response_shape.h"
 #include "support/sample_pdf.h"
 #include "support/softhsm_token.h"
 #include "support/temp_dir.h"
@@ -171,5 +172,31 @@ TEST_F(SignerApi, RefusalsAndFailures) {
     for (const std::string name : {"signed_0123_nothing.pdf", "..", "..%2Fapp.db"}) {
         auto res = server->get("/api/signer/download/" + name);
         EXPECT_EQ(res.status, 404) << name << ": " << res.body;
+    }
+}
+
+// Each answer, success or not, has the shape the API description declares.
+TEST_F(SignerApi, AnswersHaveTheirDeclaredShape) {
+    const json document = server->get("/api/openapi.json").json_body();
+    const auto schema = [&](const std::string& path, const std::string& method) {
+        return document["paths"][path][method]["responses"]["200"]["content"]["application/json"]["schema"];
+    };
+    const struct {
+        std::string path;
+        std::string method;
+        HttpResult answer;
+    } answers[] = {
+        {"/api/signer/certificates", "get", server->get("/api/signer/certificates")},
+        {"/api/signer/certificate-info", "get", server->get("/api/signer/certificate-info?cert_label=Ana")},
+        {"/api/signer/certificate-info", "get", server->get("/api/signer/certificate-info?cert_label=Nobody")},
+        {"/api/signer/sign-pdf", "post", sign(*server, "f.pdf", *pdf, {{"cert_label", "Ana Popescu"}})},
+        {"/api/signer/sign-pdf", "post", sign(*server, "f.pdf", "broken", {{"cert_label", "Ana Popescu"}})},
+    };
+    for (const auto& a : answers) {
+        ASSERT_EQ(a.answer.status, 200) << a.path << ": " << a.answer.body;
+        ASSERT_TRUE(schema(a.path, a.method).contains("type")) << a.path << ": no declared answer";
+        std::vector<std::string> problems;
+        shape_problems(schema(a.path, a.method), a.answer.json_body(), a.path, problems);
+        EXPECT_EQ(problems, std::vector<std::string>{}) << a.answer.body;
     }
 }
