@@ -3,6 +3,7 @@
 #include <podofo/podofo.h>
 
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -83,6 +84,10 @@ void draw_appearance(PdfMemDocument& doc, PdfXObject& canvas, const fs::path& st
 
 bool PDFSigner::sign_pdf(const fs::path& input_pdf_path, const fs::path& output_pdf_path,
                          const PdfSignatureRequest& request) {
+    // PoDoFo's encodings and font tables are process-wide and made on first use, without locks:
+    // one document at a time.
+    static std::mutex podofo;
+    std::lock_guard lock(podofo);
     try {
         sign(input_pdf_path, output_pdf_path, request);
         return true;
