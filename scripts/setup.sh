@@ -18,6 +18,7 @@ PACKAGES=(
   libp11-dev  # client certificates and keys on PKCS#11 tokens (e-Factura's TLS identity)
   p11-kit-modules  # p11-kit's proxy module: every token the system knows, the default module
   softhsm2 opensc  # tests: a software token, and pkcs11-tool to write keys and certificates on it
+  qpdf  # tests: the structure check of signed PDF files (pdfsig, from poppler-utils, checks the signatures)
   wrk  # drives the requests-per-second benchmark
   chromium
 )

@@ -77,6 +77,7 @@ Settings Settings::from_environment() {
     if (const std::string pin = env_or("QUORVEL_PKCS11_PIN", ""); !pin.empty()) s.pkcs11_pin = pin;
     s.ca_file = env_path("QUORVEL_CA_FILE");
     s.retry_scale = env_scale("QUORVEL_RETRY_SCALE", 1.0);
+    s.signed_file_ttl_seconds = env_scale("QUORVEL_SIGNED_FILE_TTL", 30.0);
     s.max_upload_bytes = env_bytes("QUORVEL_MAX_UPLOAD_BYTES", kDefaultMaxUploadBytes);
     s.dev_mode_env = env_or("DEV_MODE", "") == "1";
     return s;

@@ -25,6 +25,8 @@ namespace quorvel {
 //   QUORVEL_RETRY_SCALE         multiplies every retry wait of the e-Factura client (default 1.0; tests
 //                               make it small)
 //   QUORVEL_MAX_UPLOAD_BYTES    largest request body accepted, in bytes (default 536870912, 512 MiB)
+//   QUORVEL_SIGNED_FILE_TTL     seconds a signed PDF stays after its download starts (default 30;
+//                               tests make it small)
 //   DEV_MODE=1                  home page redirects to the front end's development server
 struct Settings {
     static constexpr std::uint64_t kDefaultMaxUploadBytes = std::uint64_t{512} << 20;
@@ -44,6 +46,7 @@ struct Settings {
     double retry_scale = 1.0;
     std::uint64_t max_upload_bytes = kDefaultMaxUploadBytes;
     bool dev_mode_env = false;
+    double signed_file_ttl_seconds = 30.0;
 
     static Settings from_environment();
 };

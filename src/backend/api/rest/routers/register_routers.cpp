@@ -24,7 +24,7 @@ void register_routers(Router& router, AppServices& services) {
     register_invoice_series_router(router, services);
     register_exchange_rates_router(router, services);
     register_reference_data_router(router, services);
-    // signer (not built yet)
+    register_signer_router(router, services);
     register_statement_imports_router(router, services);
     register_timesheets_router(router, services);
     register_transaction_categories_router(router, services);

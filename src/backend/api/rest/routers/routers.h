@@ -32,6 +32,7 @@ void register_invoices_router(Router& router, AppServices& services);
 void register_invoice_list_router(Router& router, AppServices& services);
 void register_invoice_documents_router(Router& router, AppServices& services);
 void register_invoice_series_router(Router& router, AppServices& services);
+void register_signer_router(Router& router, AppServices& services);
 void register_statement_imports_router(Router& router, AppServices& services);
 void register_transaction_categories_router(Router& router, AppServices& services);
 void register_timesheets_router(Router& router, AppServices& services);

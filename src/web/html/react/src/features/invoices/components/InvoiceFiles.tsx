@@ -1,13 +1,16 @@
 import { Anchor, Badge, Button, Group, Paper, Stack, Text, Title } from '@mantine/core';
-import { IconDownload, IconFileCode, IconFileTypePdf } from '@tabler/icons-react';
+import { IconDownload, IconFileCode, IconFileTypePdf, IconSignature } from '@tabler/icons-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { notifySuccess } from '@/common/helpers/notify';
+import { SignInvoicePdfModal } from '@/features/signer/components/SignInvoicePdfModal';
 import { type FileFormat, invoiceFileUrl, useDownloadInvoiceFile, useGenerateInvoiceFile, useInvoiceFile } from '../hooks';
 
 // The PDF and the e-Factura XML of an invoice: made on request, thrown away by an edit.
 export function InvoiceFiles({ id, number }: { id: number; number: string }) {
   const { t } = useTranslation('invoices');
+  const { t: ts } = useTranslation('signer');
+  const [signing, setSigning] = useState(false);
   const pdf = useInvoiceFile(number, 'pdf');
   const xml = useInvoiceFile(number, 'xml');
   const generate = useGenerateInvoiceFile();
@@ -67,6 +70,17 @@ export function InvoiceFiles({ id, number }: { id: number; number: string }) {
         >
           {t(format === 'pdf' ? 'files.downloadPdf' : 'files.downloadXml')}
         </Button>
+        {format === 'pdf' && (
+          <Button
+            variant="light"
+            leftSection={<IconSignature size={16} />}
+            disabled={!ready}
+            onClick={() => setSigning(true)}
+            data-testid="sign-pdf"
+          >
+            {ts('signInvoicePdf')}
+          </Button>
+        )}
       </Group>
     );
   };
@@ -81,6 +95,7 @@ export function InvoiceFiles({ id, number }: { id: number; number: string }) {
         </Text>
         {row('pdf', !!pdf.data, pdf.isPending)}
         {row('xml', !!xml.data, xml.isPending)}
+        <SignInvoicePdfModal opened={signing} onClose={() => setSigning(false)} number={number} pdfUrl={pdfUrl} />
         {pdf.data && (
           <Stack gap={4}>
             <Text size="sm" fw={600}>
