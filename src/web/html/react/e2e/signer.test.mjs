@@ -6,6 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { useApp } from './support/harness.mjs';
 import { screenshot } from './support/browser.mjs';
+import { romanianClient, sellingBusiness } from './support/business.mjs';
 
 // A token of its own holding one signing identity.
 const SOFTHSM = '/usr/lib/softhsm/libsofthsm2.so';
@@ -29,30 +30,13 @@ writeFileSync(softhsmConf, `directories.tokendir = ${join(tokens, 'tokens')}\nob
 }
 
 const app = useApp({ env: { QUORVEL_PKCS11_MODULE: SOFTHSM, SOFTHSM2_CONF: softhsmConf, QUORVEL_PKCS11_PIN: PIN } });
-const IBAN = 'RO49AAAA1B31007593840000';
 
-// The business, an account, a series, a client and one issued invoice with its PDF generated.
+// The business, a client and one issued invoice with its PDF generated.
 async function invoiceWithPdf() {
-  const api = app.program.api;
-  await api('PUT', '/api/business-settings', {
-    company_name: 'Atelier Nord SRL', reg_number: 'RO12345678', vat_code: 'RO12345678', vat_payer: true,
-    address: 'Str. Memorandumului 28', city: 'Cluj-Napoca', county: 'Cluj', country: 'România', currency: 'RON',
-  });
-  await api('POST', '/api/bank-accounts', {
-    account_name: 'Cont principal', bank_name: 'ING Bank', bank_type: 'ING Bank', iban: IBAN, swift_code: 'INGBROBU',
-    currency: 'RON', is_default: true, is_active: true,
-  });
-  const series = await api('POST', '/api/invoice-series', { name: 'Facturi 2026', prefix: 'SG', separator: '-', counter_min_length: 3, is_default: true });
-  const client = await api('POST', '/api/clients', {
-    name: 'Sigma Soft SRL', address: 'Str. Lungă 5', city: 'Brașov', county: 'Brașov', country: 'România', currency: 'RON',
-    payment_due_days: 15, custom_fields: { CUI: 'RO87654321' },
-  });
-  const created = await api('POST', '/api/invoices', {
-    client_id: client.id, invoice_series_id: series.id ?? series.invoice_series?.id, invoice_number: 'SG-001',
-    items: [{ description: 'Consultanță', quantity: 2, unit: 'hours', unit_price: 150, vat_rate: 0.19 }],
-    issue_date: '2026-12-10', bank_account_iban: IBAN,
-  });
-  await api('POST', `/api/invoices/${created.invoice.id}/generate/pdf`);
+  const business = await sellingBusiness(app.program);
+  const client = await romanianClient(app.program);
+  const created = await business.issue(client, 'SG-001', '2026-12-10', 300);
+  await app.program.api('POST', `/api/invoices/${created.invoice.id}/generate/pdf`);
   return created.invoice.id;
 }
 
@@ -80,5 +64,20 @@ test("an invoice's PDF is signed with the token's certificate and the signed cop
   assert.match(signed.toString('latin1'), /\/ByteRange\s*\[/);
   await modal.getByTestId('sign-done').waitFor();
   await screenshot(page, 'signer-invoice-signed');
+  app.assertClean();
+});
+
+test('any PDF picked on the signing screen comes back signed', async () => {
+  const page = await app.open();
+  await page.getByTestId('nav-sign').click();
+  const pdf = Buffer.from(await (await fetch(app.program.url + '/api/invoices/SG-001/file/pdf')).arrayBuffer());
+  await page.getByTestId('sign-dropzone').locator('input[type="file"]').setInputFiles({ name: 'contract.pdf', mimeType: 'application/pdf', buffer: pdf });
+  await page.getByTestId('sign-file-name').filter({ hasText: 'contract.pdf' }).waitFor();
+  await page.getByTestId('sign-signer-name').fill('Ana Popescu');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.getByTestId('sign-submit').click()]);
+  const signed = readFileSync(await download.path());
+  assert.ok(signed.subarray(0, pdf.length).equals(pdf), 'the signed file begins with the bytes it was given');
+  assert.match(signed.toString('latin1'), /\/ByteRange\s*\[/);
+  await screenshot(page, 'signer-page-signed');
   app.assertClean();
 });

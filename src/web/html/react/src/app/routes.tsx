@@ -30,6 +30,7 @@ export const router = createHashRouter([
       { index: true, element: <StartRedirect /> },
       { path: 'dashboard', element: page(() => import('@/features/dashboard/pages/DashboardPage')) },
       { path: 'archive', element: page(() => import('@/features/archive/pages/ArchivePage')) },
+      { path: 'sign', element: page(() => import('@/features/signer/pages/SignPdfPage')) },
       { path: 'setup', element: page(() => import('@/features/business-profile/pages/SetupPage')) },
       { path: 'settings', element: <Navigate to="/settings/profile" replace /> },
       { path: 'settings/profile', element: page(() => import('@/features/business-profile/pages/ProfilePage')) },

@@ -13,6 +13,7 @@ import {
   IconLayoutDashboard,
   IconListNumbers,
   IconSettings,
+  IconSignature,
   IconUsers,
   IconWifiOff,
   IconWorld,
@@ -42,6 +43,7 @@ const MAIN: NavItem[] = [
   { to: '/reports/expenses', key: 'reports', icon: IconChartBar, label: 'transactions:report.nav' },
   { to: '/documents', key: 'documents', icon: IconFiles },
   { to: '/archive', key: 'archive', icon: IconFileZip, label: 'archive:nav' },
+  { to: '/sign', key: 'sign', icon: IconSignature, label: 'signer:nav' },
   { to: '/series', key: 'series', icon: IconListNumbers },
 ];
 const SETTINGS: NavItem[] = [
