@@ -80,7 +80,7 @@ void BM_Backup_1GB(benchmark::State& state) {
         // The restore upload is as large as the data.
         options.env["QUORVEL_MAX_UPLOAD_BYTES"] = std::to_string(std::uint64_t{8} << 30);
         TestServer server(options);
-        auto client_made = server.post("/api/clients", json{{"name", "Bench SRL"}});
+        auto client_made = server.post("/api/clients", json{{"name", "Bench SRL"}, {"address", "Str. Lungă 1"}});
         if (client_made.status != 200) return state.SkipWithError("client not created");
         const std::string docs = "/api/clients/" + std::to_string(client_made.json_body()["id"].get<long long>()) + "/documents";
         std::mt19937_64 rng(42);

@@ -74,14 +74,15 @@ std::vector<std::string> files_under(const fs::path& root) {
 }
 
 long long make_client(TestServer& server, const std::string& name) {
-    auto res = server.post("/api/clients", {{"name", name}});
+    auto res = server.post("/api/clients", {{"name", name}, {"address", "Str. Lungă 1"}});
     EXPECT_EQ(res.status, 200) << res.body;
     return res.json_body()["id"];
 }
 
 std::vector<std::string> client_names(TestServer& server) {
     std::vector<std::string> names;
-    for (const auto& c : server.get("/api/clients").json_body()["clients"]) names.push_back(c["name"]);
+    const json list = server.get("/api/clients").json_body();
+    for (const auto& c : list["clients"]) names.push_back(c["name"]);
     std::sort(names.begin(), names.end());
     return names;
 }
