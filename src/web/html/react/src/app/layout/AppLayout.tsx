@@ -13,6 +13,7 @@ import {
   IconWifiOff,
   IconWorld,
   IconCreditCard,
+  IconDatabaseExport,
 } from '@tabler/icons-react';
 import { useEffect, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -24,7 +25,10 @@ import { BusinessSwitcher } from '@/features/businesses/BusinessSwitcher';
 import { useActiveBusinessId } from '@/features/businesses/hooks';
 import { ProfileReminder } from '@/features/business-profile/ProfileReminder';
 
-const MAIN = [
+// `label` names a text of another namespace ("backup:nav"); without it, common's nav.<key>.
+type NavItem = { to: string; key: string; icon: typeof IconId; label?: string };
+
+const MAIN: NavItem[] = [
   { to: '/invoices', key: 'invoices', icon: IconFileInvoice },
   { to: '/clients', key: 'clients', icon: IconUsers },
   { to: '/efactura', key: 'efactura', icon: IconInbox },
@@ -32,10 +36,11 @@ const MAIN = [
   { to: '/documents', key: 'documents', icon: IconFiles },
   { to: '/series', key: 'series', icon: IconListNumbers },
 ];
-const SETTINGS = [
+const SETTINGS: NavItem[] = [
   { to: '/settings/profile', key: 'profile', icon: IconId },
   { to: '/settings/bank-accounts', key: 'bankAccounts', icon: IconCreditCard },
   { to: '/settings/cloud', key: 'cloud', icon: IconCloud },
+  { to: '/settings/backup', key: 'backup', icon: IconDatabaseExport, label: 'backup:nav' },
   { to: '/settings/general', key: 'settings', icon: IconWorld },
 ];
 
@@ -57,12 +62,12 @@ export function AppLayout() {
     close();
   }, [businessId, location.pathname, location.search, close]);
 
-  const link = (item: (typeof MAIN)[number]) => (
+  const link = (item: NavItem) => (
     <NavLink
       key={item.to}
       component={Link}
       to={item.to}
-      label={t(`nav.${item.key}`)}
+      label={t(item.label ?? `nav.${item.key}`)}
       leftSection={<item.icon size={18} stroke={1.6} />}
       active={location.pathname === item.to || location.pathname.startsWith(item.to + '/')}
       data-testid={`nav-${item.key}`}
