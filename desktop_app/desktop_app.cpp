@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "adapters/backup/data_backup.h"
 #include "adapters/business_registry/business_registry.h"
 #include "api/rest/dependencies/cloud_auth.h"
 #include "api/rest/dependencies/dependencies.h"
@@ -49,6 +50,8 @@ void DesktopApp::start_server() {
     if (auto it = std::find(args.begin(), args.end(), "--dev"); it != args.end()) args.erase(it);
 
     const BaseConfig& config = deps::get_base_config();
+    // Before anything makes the data directory: an interrupted restore may have left it aside.
+    recover_interrupted_restore(config.storage.base_dir);
     registry_ = std::make_unique<BusinessRegistry>(config.storage.base_dir, db::get_manager());
     app_ = std::make_unique<http::HttpApplication>(config, http::dev_mode_requested(args));
     cloud_ = deps::make_cloud_account();

@@ -256,6 +256,11 @@ TEST(OpenApi, AnswersOfTheFrameRoutersHaveTheirDeclaredShape) {
            server.get("/api/invoice-series/" + s + "/next-invoice-number"));
     record("get", "/api/invoice-series", server.get("/api/invoice-series"));
 
+    record("get", "/api/backup/status", server.get("/api/backup/status"));
+    const auto backup = server.post("/api/backup/export", nullptr);
+    record("get", "/api/backup/status", server.get("/api/backup/status"));
+    record("post", "/api/backup/restore", server.upload("/api/backup/restore", "backup.zip", backup.body));
+
     for (const auto& a : answers) {
         SCOPED_TRACE(a.method + " " + a.path + " " + a.result.body);
         const json responses = operation(doc, a.path, a.method)["responses"];

@@ -42,6 +42,7 @@ public:
     // A connection to the registry; the caller commits. Reopens the file after close_user_engine.
     db::ConnectionPool::Lease get_user_session();
     std::filesystem::path get_user_db_path() const;
+    const std::filesystem::path& base_dir() const { return base_dir_; }
     // Closes the registry so that its file can be replaced; the next use reopens it.
     void close_user_engine();
 

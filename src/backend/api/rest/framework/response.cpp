@@ -59,6 +59,13 @@ Response Response::text(std::string text, int status) {
     return bytes(std::move(text), "text/plain; charset=utf-8", status);
 }
 
+Response Response::file(std::filesystem::path path, std::string content_type, std::shared_ptr<const void> keep) {
+    Response r;
+    r.content_type = std::move(content_type);
+    r.file_body = FileBody{std::move(path), std::move(keep)};
+    return r;
+}
+
 Response Response::detail(int status, const quorvel::json& detail) {
     return json({{"detail", detail}}, status);
 }

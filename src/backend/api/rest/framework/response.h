@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,11 +18,20 @@ struct Response {
     std::string content_type = "application/json";
     std::vector<std::pair<std::string, std::string>> headers;
 
+    // A body read from a file while it is sent, so that a large download never sits in memory.
+    struct FileBody {
+        std::filesystem::path path;
+        std::shared_ptr<const void> keep;  // held until the sending ends (a TempFile then removes its file)
+    };
+    std::optional<FileBody> file_body;
+
     static Response json(const quorvel::json& value, int status = 200);
     static Response no_content();
     static Response bytes(std::string data, std::string content_type, int status = 200);
     static Response html(std::string page, int status = 200);
     static Response text(std::string text, int status);
+    // The file's bytes as the body; `keep` stays alive until they are sent.
+    static Response file(std::filesystem::path path, std::string content_type, std::shared_ptr<const void> keep = nullptr);
     // {"detail": ...} with the given status.
     static Response detail(int status, const quorvel::json& detail);
 

@@ -1,8 +1,12 @@
 #include "api/rest/main/http_application.h"
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +38,48 @@ std::string read_file(const fs::path& path) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+// A file body goes out a piece at a time from the open file; the file and what keeps it alive
+// are let go when the answer is done with, sent or not.
+class OpenFileBody {
+public:
+    OpenFileBody(Response::FileBody body) : body_(std::move(body)) {
+        fd_ = ::open(body_.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw std::runtime_error("Cannot read " + body_.path.string() + ": " + std::strerror(errno));
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) {
+            ::close(fd_);
+            throw std::runtime_error("Cannot read " + body_.path.string() + ": " + std::strerror(errno));
+        }
+        size_ = static_cast<std::size_t>(st.st_size);
+    }
+    ~OpenFileBody() { ::close(fd_); }
+    OpenFileBody(const OpenFileBody&) = delete;
+    OpenFileBody& operator=(const OpenFileBody&) = delete;
+
+    std::size_t size() const { return size_; }
+
+    bool send(std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        const ssize_t got = ::pread(fd_, buffer_, std::min(length, sizeof buffer_), static_cast<off_t>(offset));
+        if (got <= 0) return false;
+        return sink.write(buffer_, static_cast<std::size_t>(got));
+    }
+
+private:
+    Response::FileBody body_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    char buffer_[1 << 16];
+};
+
+void send_file(httplib::Response& res, Response::FileBody body, const std::string& content_type) {
+    auto file = std::make_shared<OpenFileBody>(std::move(body));
+    res.set_content_provider(
+        file->size(), content_type,
+        [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return file->send(offset, length, sink);
+        });
 }
 
 int default_status(ErrorKind kind) {
@@ -194,8 +240,16 @@ void HttpApplication::handle(const httplib::Request& req, httplib::Response& res
         // Failures outside an endpoint's own handling: a short plain-text 500.
         out = Response::text(e.what(), 500);
     }
+    if (out.file_body) {
+        try {
+            send_file(res, std::move(*out.file_body), out.content_type);
+        } catch (const std::exception& e) {
+            out = Response::text(e.what(), 500);
+        }
+    }
     res.status = out.status;
     for (auto& [name, value] : out.headers) res.set_header(name, value);
+    if (res.content_provider_) return;
     if (out.status != 204 && out.status != 304) {
         // What set_content does, but the body is moved in: a list answer is half a megabyte.
         res.body = std::move(out.body);

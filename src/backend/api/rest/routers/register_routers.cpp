@@ -4,7 +4,7 @@ namespace quorvel::http {
 
 // The fixed order of the feature routers.
 void register_routers(Router& router, AppServices& services) {
-    // backup (not built yet)
+    register_backup_router(router, services);
     register_businesses_router(router, services);
     register_app_settings_router(router, services);
     register_archive_router(router, services);

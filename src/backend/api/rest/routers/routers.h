@@ -16,6 +16,7 @@ struct AppServices {
 };
 
 // One function a feature router; each registers its endpoints under its prefix.
+void register_backup_router(Router& router, AppServices& services);
 void register_businesses_router(Router& router, AppServices& services);
 void register_app_settings_router(Router& router, AppServices& services);
 void register_bank_accounts_router(Router& router, AppServices& services);

@@ -41,6 +41,7 @@ export const router = createHashRouter([
       },
       { path: 'efactura', element: page(() => import('@/features/efactura/pages/EFacturaInboxPage')) },
       { path: 'settings/cloud', element: page(() => import('@/features/cloud-account/pages/CloudAccountPage')) },
+      { path: 'settings/backup', element: page(() => import('@/features/backup/pages/BackupPage')) },
       { path: 'settings/general', element: page(() => import('@/features/settings/pages/GeneralSettingsPage')) },
       { path: 'series', element: page(() => import('@/features/invoice-series/pages/SeriesPage')) },
       // External invoices are listed with all the others now.

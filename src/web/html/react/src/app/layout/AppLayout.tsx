@@ -19,6 +19,7 @@ import {
   IconWorld,
   IconCreditCard,
   IconClockHour4,
+  IconDatabaseExport,
 } from '@tabler/icons-react';
 import { useEffect, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -51,6 +52,7 @@ const SETTINGS: NavItem[] = [
   { to: '/settings/bank-accounts', key: 'bankAccounts', icon: IconCreditCard },
   { to: '/settings/categories', key: 'categories', icon: IconCategory, label: 'transactionCategories:nav' },
   { to: '/settings/cloud', key: 'cloud', icon: IconCloud },
+  { to: '/settings/backup', key: 'backup', icon: IconDatabaseExport, label: 'backup:nav' },
   { to: '/settings/general', key: 'settings', icon: IconWorld },
 ];
 
