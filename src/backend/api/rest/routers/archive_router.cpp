@@ -1,6 +1,5 @@
 #include "api/rest/dependencies/archive.h"
 #include "api/rest/routers/routers.h"
-#include "common/file_content.h"
 
 namespace quorvel::http {
 namespace {
@@ -66,7 +65,9 @@ void register_archive_router(Router& router, AppServices&) {
     router.group("/api/export")
         .post("/archive", [](RequestContext& ctx) {
             auto result = deps::get_export_archive_command_handler(ctx.session()).handle(archive_command(ctx.body()));
-            Response r = Response::bytes(FileContent::in_file(result.zip->path()).read_all(), "application/zip");
+            const auto path = result.zip->path();
+            std::shared_ptr<const void> keep(std::move(result.zip));  // removes the file once it is sent
+            Response r = Response::file(path, "application/zip", std::move(keep));
             r.header("Content-Disposition", "attachment; filename=" + result.filename);
             return r;
         }, {.body = kArchiveRequest, .errors = errors});

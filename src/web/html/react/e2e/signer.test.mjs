@@ -72,7 +72,7 @@ test('any PDF picked on the signing screen comes back signed', async () => {
   await page.getByTestId('nav-sign').click();
   const pdf = Buffer.from(await (await fetch(app.program.url + '/api/invoices/SG-001/file/pdf')).arrayBuffer());
   await page.getByTestId('sign-dropzone').locator('input[type="file"]').setInputFiles({ name: 'contract.pdf', mimeType: 'application/pdf', buffer: pdf });
-  await page.getByTestId('sign-file-name').filter({ hasText: 'contract.pdf' }).waitFor();
+  await page.getByTestId('sign-dropzone').getByText('contract.pdf').waitFor();
   await page.getByTestId('sign-signer-name').fill('Ana Popescu');
   const [download] = await Promise.all([page.waitForEvent('download'), page.getByTestId('sign-submit').click()]);
   const signed = readFileSync(await download.path());
