@@ -96,23 +96,26 @@ private:
     quorvel::db::ActiveDatabaseManager manager_;
 };
 
-// The reference's month query: prepared, bound, every column of every row read, finalized.
+// The reference's month query: the statement the store itself runs (every column, newest
+// first, one page), prepared, bound, every column of every row read, finalized.
 size_t raw_month_query(sqlite3* db, int64_t account_id) {
     static const char* kQuery =
-        "SELECT id, bank_account_id, processing_date, amount, currency, transaction_type, beneficiary_name,"
-        " beneficiary_address, beneficiary_account, beneficiary_bank, transaction_details,"
-        " intermediate_balance FROM bank_transactions"
-        " WHERE bank_account_id = ?1 AND processing_date >= ?2 AND processing_date < ?3"
-        " ORDER BY processing_date, id";
+        "SELECT id, transaction_hash, bank_account_id, account_number, processing_date, amount, currency,"
+        " transaction_type, beneficiary_name, beneficiary_address, beneficiary_account, beneficiary_bank,"
+        " counterpart_cui, transaction_details, intermediate_balance, notes, category_id, source_statement_id,"
+        " import_date, created_at, updated_at FROM bank_transactions"
+        " WHERE bank_account_id = ?1 AND processing_date >= ?2 AND processing_date <= ?3"
+        " ORDER BY processing_date DESC, id DESC LIMIT 1000 OFFSET 0";
+    constexpr int kColumns = 21;
     sqlite3_stmt* q = nullptr;
     if (sqlite3_prepare_v2(db, kQuery, -1, &q, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
     sqlite3_bind_int64(q, 1, account_id);
     sqlite3_bind_text(q, 2, "2025-02-01", -1, SQLITE_STATIC);
-    sqlite3_bind_text(q, 3, "2025-03-01", -1, SQLITE_STATIC);
+    sqlite3_bind_text(q, 3, "2025-02-28", -1, SQLITE_STATIC);
     size_t count = 0, bytes = 0;
     while (sqlite3_step(q) == SQLITE_ROW) {
         ++count;
-        for (int c = 0; c < 12; ++c) {
+        for (int c = 0; c < kColumns; ++c) {
             const int t = sqlite3_column_type(q, c);
             if (t == SQLITE_TEXT) bytes += std::strlen(reinterpret_cast<const char*>(sqlite3_column_text(q, c)));
             else if (t == SQLITE_FLOAT) bytes += sqlite3_column_double(q, c) != 0;
