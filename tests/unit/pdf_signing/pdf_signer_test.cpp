@@ -155,6 +155,19 @@ TEST_F(PdfSigning, SignedFilesAreValidWhollySignedIncrementalUpdates) {
     EXPECT_NE(dump.find(SoftHsmToken::kIntermediateName), std::string::npos) << dump;
 }
 
+// Romanian letters in the stamp need a font that holds them: it travels inside the file.
+TEST_F(PdfSigning, StampTextIsDrawnInAnEmbeddedFont) {
+    write_sample_pdf(dir.path() / "plain.pdf", 1);
+    auto s = signer();
+    PDFSigner pdf(*s, stamp());
+    const PdfSignatureRequest request{.signer_name = "Ștefan Țurcanu", .reason = "Aprobare"};
+    ASSERT_TRUE(pdf.sign_pdf(dir.path() / "plain.pdf", dir.path() / "signed.pdf", request));
+    const std::string added = quorvel::testing::read_file(dir.path() / "signed.pdf")
+                                  .substr(quorvel::testing::read_file(dir.path() / "plain.pdf").size());
+    EXPECT_NE(added.find("/FontFile2"), std::string::npos) << "the font program is embedded";
+    EXPECT_NE(added.find("IBMPlexSans-Regular"), std::string::npos);
+}
+
 TEST_F(PdfSigning, FailuresAnswerFalse) {
     auto s = signer();
     PDFSigner pdf(*s, stamp());

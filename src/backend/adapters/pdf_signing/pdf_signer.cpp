@@ -10,6 +10,7 @@
 #include "adapters/pdf_signing/cms_signature.h"
 #include "common/clock.h"
 #include "common/log.h"
+#include "common/runtime.h"
 
 namespace quorvel {
 namespace {
@@ -18,30 +19,6 @@ namespace fs = std::filesystem;
 using namespace PoDoFo;
 
 PdfString utf8_string(const std::string& text) { return PdfString(reinterpret_cast<const pdf_utf8*>(text.c_str())); }
-
-// The stamp's standard font draws Latin-1 only: Romanian letters lose their diacritics there
-// (the signature's own fields keep the full text).
-std::string stamp_text(const std::string& utf8) {
-    static const std::pair<const char*, char> kFolded[] = {
-        {"ă", 'a'}, {"Ă", 'A'}, {"â", 'a'}, {"Â", 'A'}, {"î", 'i'}, {"Î", 'I'}, {"ș", 's'}, {"Ș", 'S'},
-        {"ş", 's'}, {"Ş", 'S'}, {"ț", 't'}, {"Ț", 'T'}, {"ţ", 't'}, {"Ţ", 'T'}};
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += utf8[i++];
-            continue;
-        }
-        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        const std::string letter = utf8.substr(i, length);
-        char replacement = '?';
-        for (const auto& [from, to] : kFolded)
-            if (letter == from) replacement = to;
-        out += replacement;
-        i += length;
-    }
-    return out;
-}
 
 std::string today_iso() {
     const std::string now = now_local_iso();
@@ -58,15 +35,19 @@ void draw_appearance(PdfMemDocument& doc, PdfXObject& canvas, const fs::path& st
 
     const std::string lines[] = {"Digitally signed document", "Signed by: " + request.signer_name,
                                  "Reason: " + request.reason, "Date: " + today_iso()};
-    PdfFont* font = doc.CreateFont("Helvetica", false, false, false, PdfEncodingFactory::GlobalWinAnsiEncodingInstance(),
-                                   PdfFontCache::eFontCreationFlags_AutoSelectBase14, false);
+    // Embedded, with an identity encoding: the standard fonts draw Latin-1 only and would lose
+    // the Romanian letters of the signer's name.
+    const fs::path font_file = fonts_dir() / "IBMPlexSans-Regular.ttf";
+    if (!fs::exists(font_file)) throw std::runtime_error("the stamp's font is missing: " + font_file.string());
+    PdfFont* font = doc.CreateFont("IBMPlexSans-Regular", false, false, false, new PdfIdentityEncoding(0, 0xffff, true),
+                                   PdfFontCache::eFontCreationFlags_None, true, font_file.c_str());
     if (font == nullptr) throw std::runtime_error("the stamp's font cannot be loaded");
     // Four lines inside the stamp's inner frame (about 7% in from each side), 4 to 10 points.
     const double margin = std::max(6.0, std::min(width, height) * 0.12);
     double size = std::min(10.0, (height - 2 * margin) / 4 / 1.25);
     font->SetFontSize(static_cast<float>(size));
     double widest = 0;
-    for (const auto& line : lines) widest = std::max(widest, font->GetFontMetrics()->StringWidth(stamp_text(line).c_str()));
+    for (const auto& line : lines) widest = std::max(widest, font->GetFontMetrics()->StringWidth(utf8_string(line)));
     if (widest > width - 2 * margin) size = std::max(4.0, size * (width - 2 * margin) / widest);
     font->SetFontSize(static_cast<float>(size));
     painter.SetFont(font);
@@ -74,7 +55,7 @@ void draw_appearance(PdfMemDocument& doc, PdfXObject& canvas, const fs::path& st
     const double leading = size * 1.25;
     double y = height / 2 + leading * 1.5 - size * 0.8;
     for (const auto& line : lines) {
-        painter.DrawText(margin, y, PdfString(stamp_text(line)));
+        painter.DrawText(margin, y, utf8_string(line));
         y -= leading;
     }
     painter.FinishPage();
