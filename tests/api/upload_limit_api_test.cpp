@@ -64,6 +64,17 @@ TEST_F(UploadLimit, BodiesOverTheLimitAnswer413AndStoreNothing) {
     EXPECT_TRUE(fs::is_empty(server.base_dir() / "tmp"));
 }
 
+// A backup holds every document: its restore takes bodies beyond the general limit.
+TEST_F(UploadLimit, ARestoreTakesABackupLargerThanTheGeneralLimit) {
+    auto backup = server.post("/api/backup/export", nullptr);
+    ASSERT_EQ(backup.status, 200) << backup.body;
+    ASSERT_GT(backup.body.size(), 2048u);
+    auto res = server.upload("/api/backup/restore", "backup.zip", backup.body);
+    EXPECT_EQ(res.status, 200) << res.body;
+    EXPECT_EQ(res.json_body()["status"], "restored");
+    EXPECT_EQ(server.get("/api/clients").json_body()["clients"].size(), 1u);
+}
+
 TEST_F(UploadLimit, AChunkedBodyIsCountedAsItArrives) {
     const std::string body = one_file_form("big.pdf", std::string(4096, 'x'));
     httplib::Client client("127.0.0.1", server.port());

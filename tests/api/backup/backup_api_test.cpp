@@ -143,7 +143,20 @@ TEST(Backup, ExportAnswersEveryFileOfTheDataDirectoryAsADeflatedZip) {
     for (const char* expected : {"user.db", "default/quorvel.db", "second_firm/quorvel.db"})
         EXPECT_TRUE(entries.count(expected)) << expected;
     EXPECT_EQ(entries.at("default/clients/" + std::to_string(acme) + "/report.pdf").content, report);
-    EXPECT_EQ(names, files_under(server.base_dir() / "data")) << "every file, no folder entries";
+    // Every file but the databases' logs, whose content the consistent copies hold; no folders.
+    std::vector<std::string> expected;
+    for (const auto& name : files_under(server.base_dir() / "data"))
+        if (!std::regex_search(name, std::regex(R"(\.db-(wal|shm|journal)$)"))) expected.push_back(name);
+    EXPECT_EQ(names, expected);
+    {
+        // The business database alone, without any log beside it, holds the client just made.
+        TempDir alone;
+        std::ofstream(alone.path() / "quorvel.db", std::ios::binary) << entries.at("default/quorvel.db").content;
+        quorvel::db::Connection copy(alone.path() / "quorvel.db");
+        auto stmt = copy.prepare("SELECT count(*) FROM clients WHERE name = 'ACME SRL'");
+        ASSERT_TRUE(stmt.step());
+        EXPECT_EQ(stmt.get_int(0), 1);
+    }
     EXPECT_TRUE(becomes_empty(server.base_dir() / "tmp")) << "the archive's temporary file goes once sent";
 
     // The time is recorded after the archive was made: the registry inside still has none.

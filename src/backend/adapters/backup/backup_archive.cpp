@@ -3,26 +3,30 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <sqlite3.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <utility>
 #include <stdexcept>
 #include <vector>
 
 #include "application/errors/errors.h"
+#include "common/temp_file.h"
 
 namespace fs = std::filesystem;
 
 namespace quorvel {
 namespace {
 
-// Documents are mostly compressed already (PDF, images): a middle level costs little for them
+// Documents are mostly compressed already (PDF, images): the fastest level loses little on them
 // and keeps a backup of gigabytes quick.
-constexpr zip_uint32_t kDeflateLevel = 6;
+constexpr zip_uint32_t kDeflateLevel = 1;
 constexpr std::size_t kPiece = std::size_t{1} << 16;
 
 std::string error_text(int code) {
@@ -114,6 +118,49 @@ void unpack_entry(zip_t* archive, zip_uint64_t index, const std::string& name, c
     if (::close(out.release()) != 0) throw std::runtime_error(system_error("Could not write", destination));
 }
 
+bool is_sqlite_database(const fs::path& file) {
+    if (file.extension() != ".db") return false;
+    std::ifstream in(file, std::ios::binary);
+    char header[16] = {};
+    in.read(header, sizeof header);
+    return in.gcount() == sizeof header && std::memcmp(header, "SQLite format 3", sizeof header) == 0;
+}
+
+// The log files SQLite keeps beside a database while it is open.
+bool is_log_of(const fs::path& file, const std::set<fs::path>& databases) {
+    const std::string name = file.string();
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::size_t n = std::strlen(suffix);
+        if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0 &&
+            databases.count(fs::path(name.substr(0, name.size() - n))))
+            return true;
+    }
+    return false;
+}
+
+// One consistent copy of a database that may be in use, made by SQLite in one read transaction.
+void snapshot_database(const fs::path& source, const fs::path& copy) {
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    auto close_both = [&] {
+        sqlite3_close_v2(from);
+        sqlite3_close_v2(to);
+    };
+    if (sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_open_v2(copy.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(from != nullptr && sqlite3_errcode(from) != SQLITE_OK ? from : to);
+        close_both();
+        throw std::runtime_error("Could not open " + source.string() + ": " + why);
+    }
+    sqlite3_busy_timeout(from, 10000);
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    int rc = backup != nullptr ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(to);
+    if (backup != nullptr && sqlite3_backup_finish(backup) != SQLITE_OK && rc == SQLITE_DONE) rc = sqlite3_errcode(to);
+    const std::string why = sqlite3_errstr(rc);
+    close_both();
+    if (rc != SQLITE_DONE) throw std::runtime_error("Could not copy " + source.string() + ": " + why);
+}
+
 }  // namespace
 
 std::uint64_t write_directory_archive(const fs::path& root, const fs::path& zip_path) {
@@ -124,13 +171,30 @@ std::uint64_t write_directory_archive(const fs::path& root, const fs::path& zip_
     }
     std::sort(files.begin(), files.end());
 
+    // Databases may be written while the archive is made: reading a main file and its log one
+    // after the other could pair two different moments. Each goes in as a consistent copy, which
+    // holds what its logs held, and the logs stay out. The copies live until the archive is
+    // written.
+    std::set<fs::path> databases;
+    for (const auto& file : files)
+        if (is_sqlite_database(file)) databases.insert(file);
+    std::vector<std::unique_ptr<TempFile>> copies;
+
     int code = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(zip_open(zip_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!archive) throw std::runtime_error("Could not create the archive: " + error_text(code));
     for (const auto& file : files) {
+        if (is_log_of(file, databases)) continue;
         const std::string name = file.lexically_relative(root).generic_string();
+        fs::path content = file;
+        if (databases.count(file)) {
+            copies.push_back(std::make_unique<TempFile>("snapshot.db"));
+            copies.back()->close();
+            snapshot_database(file, copies.back()->path());
+            content = copies.back()->path();
+        }
         // Read only when the archive is written, a piece at a time.
-        zip_source_t* source = zip_source_file(archive.get(), file.c_str(), 0, 0);
+        zip_source_t* source = zip_source_file(archive.get(), content.c_str(), 0, 0);
         if (!source) throw std::runtime_error("Could not add " + name + ": " + zip_strerror(archive.get()));
         const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {

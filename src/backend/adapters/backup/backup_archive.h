@@ -9,6 +9,8 @@ namespace quorvel {
 // Writes every regular file under `root` into a new ZIP archive at `zip_path`, each under its
 // path relative to `root` with '/' separators, deflated; directories get no entries. Files are
 // read while the archive is written, so memory stays small whatever the size of the folder.
+// An SQLite database goes in as a consistent copy taken with SQLite's backup interface (in the
+// temporary folder), without its -wal, -shm or -journal files.
 // Returns the archive's size in bytes. Throws std::runtime_error on failure.
 std::uint64_t write_directory_archive(const std::filesystem::path& root, const std::filesystem::path& zip_path);
 

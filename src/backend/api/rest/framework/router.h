@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -74,6 +75,8 @@ struct RouteOptions {
     std::optional<Field> response;
     // The parts of a multipart/form-data upload, for the API description; empty: not an upload.
     std::vector<FormField> multipart;
+    // The largest request body this endpoint takes, when it differs from the general upload limit.
+    std::optional<std::uint64_t> max_body_bytes;
 };
 
 using Handler = std::function<Response(RequestContext&)>;

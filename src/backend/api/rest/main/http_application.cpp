@@ -209,8 +209,12 @@ void HttpApplication::install(httplib::Server& server) {
     server.Patch(any, with_body);
     server.Delete(any, with_body);
     server.Options(any, handler);
-    // A declared length above the limit is refused before any byte is read.
-    server.set_payload_max_length(static_cast<size_t>(settings().max_upload_bytes));
+    // A declared length above every endpoint's limit is refused before any byte is read; the
+    // endpoint's own limit is held while the body is read.
+    std::uint64_t largest = settings().max_upload_bytes;
+    for (const auto& route : router_.routes())
+        if (route.options.max_body_bytes) largest = std::max(largest, *route.options.max_body_bytes);
+    server.set_payload_max_length(static_cast<size_t>(largest));
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "Internal Server Error";
         try {

@@ -47,7 +47,8 @@ private:
     Response dispatch(const httplib::Request& req, const UploadedFiles* uploads);
     Response run_route(const RouteMatch& match, const httplib::Request& req, const UploadedFiles* uploads);
     // Whether a form upload to this request's address is worth keeping: an endpoint takes it.
-    bool takes_upload(const httplib::Request& req) const;
+    // The endpoint a request with a body goes to, when it exists and the request may reach it.
+    const Route* body_route(const httplib::Request& req) const;
     Response home_page() const;
     Response static_file(const std::string& rel_path) const;
     bool cross_site_allowed(const httplib::Request& req) const;

@@ -41,16 +41,17 @@ Outcome failure(const httplib::Response& res, bool over_limit, const std::string
 
 }  // namespace
 
-bool HttpApplication::takes_upload(const httplib::Request& req) const {
-    if (!cross_site_allowed(req)) return false;
+const Route* HttpApplication::body_route(const httplib::Request& req) const {
+    if (!cross_site_allowed(req)) return nullptr;
     RouteMatch match;
-    return router_.match(req.method, req.path, match) == Router::Outcome::Found &&
-           !match.route->options.multipart.empty();
+    return router_.match(req.method, req.path, match) == Router::Outcome::Found ? match.route : nullptr;
 }
 
 void HttpApplication::handle_with_body(const httplib::Request& req, httplib::Response& res,
                                        const httplib::ContentReader& reader) {
-    const std::uint64_t limit = settings().max_upload_bytes;
+    const Route* route = body_route(req);
+    const std::uint64_t limit = route != nullptr && route->options.max_body_bytes ? *route->options.max_body_bytes
+                                                                                 : settings().max_upload_bytes;
     std::uint64_t received = 0;
     bool over_limit = false;
     std::string error;
@@ -60,7 +61,7 @@ void HttpApplication::handle_with_body(const httplib::Request& req, httplib::Res
 
     if (req.is_multipart_form_data()) {
         // Parts that no endpoint takes are counted against the limit and dropped.
-        const bool keep = takes_upload(req);
+        const bool keep = route != nullptr && !route->options.multipart.empty();
         const bool read = reader(
             [&](const httplib::MultipartFormData& part) {
                 if (over_limit) return true;

@@ -6,6 +6,13 @@
 #include "persistence/database/active_database_manager.h"
 
 namespace quorvel::http {
+namespace {
+
+// A backup holds every document of every business and may be far larger than other uploads;
+// it is spooled to disk as it arrives, so only the disk bounds it.
+constexpr std::uint64_t kLargestBackup = std::uint64_t{1} << 40;
+
+}  // namespace
 
 // Backup and restore work on the data directory and the registry, never on a request session.
 void register_backup_router(Router& router, AppServices& services) {
@@ -28,7 +35,8 @@ void register_backup_router(Router& router, AppServices& services) {
             return json{{"status", "restored"}, {"businesses", backup->restore(upload.content.path())}};
         }, {.errors = ErrorMap{}.logged_as("Backup restore failed: "),
             .response = restore_response(),
-            .multipart = {FormField::file("file")}});
+            .multipart = {FormField::file("file")},
+            .max_body_bytes = kLargestBackup});
 }
 
 }  // namespace quorvel::http
