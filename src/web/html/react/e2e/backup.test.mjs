@@ -15,7 +15,7 @@ test('a backup is downloaded, and restoring it after a change takes the change a
   await app.program.api('POST', '/api/clients', { name: 'Înainte de copie SRL', address: 'Str. Lungă 1' });
   const page = await app.open();
   await page.goto(app.program.url + '/#/settings/backup');
-  await page.getByTestId('last-backup').getByText('Nu ați salvat încă nicio copie.').waitFor();
+  await page.getByTestId('last-backup').getByText('Nu ai salvat încă nicio copie.').waitFor();
   await screenshot(page, 'backup-empty');
 
   const [download] = await Promise.all([page.waitForEvent('download'), page.getByTestId('backup-download').click()]);
