@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test setup build web bench bench-web fuzz clean
+.PHONY: run test setup build web bench bench-web fuzz clean package
 
 setup:
 	@bash scripts/setup.sh
@@ -32,6 +32,10 @@ $(WEB_DIR)/node_modules/.package-lock.json: $(WEB_DIR)/package-lock.json | setup
 $(WEB_DIR)/dist/index.html: $(WEB_SOURCES) $(WEB_DIR)/node_modules/.package-lock.json | setup
 	cd $(WEB_DIR) && npm run --silent build -- --logLevel warn
 	touch $@
+
+# The Debian package build/quorvel_<version>_<arch>.deb (install: apt install ./build/quorvel_*.deb).
+package: build
+	cd $(BUILD_DIR) && cpack
 
 run: build
 	./$(BUILD_DIR)/quorvel $(ARGS)

@@ -5,7 +5,10 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "adapters/backup/data_backup.h"
 #include "adapters/business_registry/business_registry.h"
@@ -16,12 +19,22 @@
 #include "api/rest/routers/routers.h"
 #include "common/log.h"
 #include "common/runtime.h"
+#include "desktop_app/window_loader.h"
 #include "persistence/database/active_database_manager.h"
 
 namespace quorvel {
 namespace {
 
 const std::string kRule(60, '=');
+constexpr timespec kSignalTick{0, 200'000'000};
+
+sigset_t stop_signals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
 
 void blank_then(const std::string& text) {
     log::line("");
@@ -76,13 +89,9 @@ void DesktopApp::stop_server() {
 int DesktopApp::serve_headless() {
     const std::string url = "http://127.0.0.1:" + std::to_string(server_->port());
     log::line("Serving at " + url + " (no window; stop with Ctrl+C)");
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    const timespec tick{0, 200'000'000};
+    const sigset_t signals = stop_signals();
     while (true) {
-        int sig = sigtimedwait(&signals, nullptr, &tick);
+        int sig = sigtimedwait(&signals, nullptr, &kSignalTick);
         if (sig == SIGINT || sig == SIGTERM) {
             log::line("");
             blank_then("Shutdown requested...");
@@ -95,12 +104,38 @@ int DesktopApp::serve_headless() {
     }
 }
 
+std::unique_ptr<desktop::Window> DesktopApp::create_window(desktop::WindowToolkit& toolkit) {
+    const int port = server_->port();
+    return toolkit.create_window(desktop::WindowOptions{.url = "http://127.0.0.1:" + std::to_string(port),
+                                                        .port = port,
+                                                        .icon = runtime().resource_dir / "assets/icons/quorvel.svg"});
+}
+
+int DesktopApp::run_window(desktop::Window& window) {
+    log::line("Close the window to exit the application.");
+    log::line(kRule);
+    // Ctrl+C in the terminal closes the window as the user would.
+    std::atomic<bool> closed{false};
+    std::thread watcher([&] {
+        const sigset_t signals = stop_signals();
+        while (!closed) {
+            int sig = sigtimedwait(&signals, nullptr, &kSignalTick);
+            if (sig == SIGINT || sig == SIGTERM) {
+                log::line("");
+                blank_then("Shutdown requested...");
+                window.close();
+            }
+        }
+    });
+    window.run();
+    closed = true;
+    watcher.join();
+    return 0;
+}
+
 int DesktopApp::run() {
-    // Signals are taken by sigtimedwait on this thread; no other thread may receive them.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
+    // Signals are taken by sigtimedwait; no other thread may receive them.
+    const sigset_t signals = stop_signals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     const auto& rt = runtime();
@@ -124,8 +159,30 @@ int DesktopApp::run() {
             log::line(std::string("✗ Server startup failed: ") + e.what());
             throw;
         }
-        // The desktop window is added beside this path; until then the server runs alone.
-        code = serve_headless();
+        std::string no_window;
+        desktop::WindowToolkit* toolkit = options_.headless ? nullptr : desktop::window_toolkit(no_window);
+        if (options_.headless) {
+            code = serve_headless();
+        } else if (toolkit == nullptr) {
+            log::line("The window cannot be shown (" + no_window + "): serving without a window.");
+            code = serve_headless();
+        } else if (!toolkit->open_display()) {
+            log::line("No display found: serving without a window.");
+            code = serve_headless();
+        } else {
+            blank_then("[2/3] Creating desktop window...");
+            std::unique_ptr<desktop::Window> window;
+            try {
+                window = create_window(*toolkit);
+                log::line("✓ Window created successfully");
+            } catch (const std::exception& e) {
+                log::line(std::string("✗ Window creation failed: ") + e.what());
+                throw;
+            }
+            blank_then("[3/3] Starting webview...");
+            log::line("Application ready!");
+            code = run_window(*window);
+        }
     } catch (const std::exception& e) {
         log::line(kRule);
         log::line("FATAL ERROR:");
@@ -133,6 +190,10 @@ int DesktopApp::run() {
         log::line(std::string("Error: ") + e.what());
         log::line(kRule);
         code = 1;
+        if (rt.packaged) {
+            blank_then("Exiting in 10 seconds...");
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+        }
     }
     blank_then("Stopping server...");
     stop_server();

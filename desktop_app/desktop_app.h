@@ -12,6 +12,10 @@ class HttpApplication;
 }  // namespace http
 class BusinessRegistry;
 class CloudAccount;
+namespace desktop {
+class Window;
+class WindowToolkit;
+}
 
 struct LaunchOptions {
     bool headless = false;  // serve without a window until SIGINT/SIGTERM
@@ -24,7 +28,8 @@ struct LaunchOptions {
 std::string openapi_text();
 
 // The application's life: the HTTP server on its own thread, then either the desktop window
-// or (headless) waiting for a stop signal; last, the server is stopped.
+// or (headless, or when there is no display) waiting for a stop signal; last, the server is
+// stopped.
 class DesktopApp {
 public:
     explicit DesktopApp(LaunchOptions options);
@@ -33,10 +38,13 @@ public:
     // Returns the process exit code.
     int run();
     void start_server();
+    // The main window over the server's root page, with the file bridge for page script.
+    std::unique_ptr<desktop::Window> create_window(desktop::WindowToolkit& toolkit);
     void stop_server();
 
 private:
     int serve_headless();
+    int run_window(desktop::Window& window);
 
     LaunchOptions options_;
     std::unique_ptr<BusinessRegistry> registry_;

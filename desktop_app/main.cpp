@@ -2,12 +2,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
 #include "common/runtime.h"
 #include "desktop_app/desktop_app.h"
+#include "desktop_app/window_loader.h"
 
 namespace {
 
@@ -90,7 +92,23 @@ int main(int argc, char** argv) {
         code = app.run();
     } catch (const std::exception& e) {
         std::printf("FATAL ERROR in main(): %s\n", e.what());
+        std::fflush(stdout);
         code = 1;
+        // The installed program has no console to read: say it in a dialog.
+        if (quorvel::runtime().packaged) {
+            try {
+                std::string why;
+                auto* toolkit = quorvel::desktop::window_toolkit(why);
+                if (toolkit == nullptr) throw std::runtime_error(why);
+                toolkit->show_error_dialog(
+                    "Quorvel Error",
+                    std::string("Failed to start:\n\n") + e.what() + "\n\nCheck ~/.quorvel/app.log for details");
+            } catch (const std::exception& shown) {
+                std::printf("Could not show error dialog: %s\n", shown.what());
+                std::fflush(stdout);
+                std::this_thread::sleep_for(std::chrono::seconds(10));
+            }
+        }
     }
     std::fflush(stdout);
     std::fflush(stderr);

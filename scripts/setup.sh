@@ -20,6 +20,9 @@ PACKAGES=(
   softhsm2 opensc  # tests: a software token, and pkcs11-tool to write keys and certificates on it
   qpdf  # tests: the structure check of signed PDF files (pdfsig, from poppler-utils, checks the signatures)
   wrk  # drives the requests-per-second benchmark
+  libgtk-3-dev libwebkit2gtk-4.1-dev  # the desktop window and its web view
+  xvfb xauth  # tests: a virtual display for the window
+  desktop-file-utils  # tests: the package's menu entry is checked
   chromium
 )
 

@@ -59,8 +59,9 @@ TestServer::TestServer(Options options) {
     auto env_map = options.env;
     env_map["QUORVEL_BASE_DIR"] = base_dir_.string();
     const auto env = build_environment(env_map);
-    std::vector<std::string> args = {options.binary ? options.binary->string() : std::string(QUORVEL_BINARY),
-                                     "--headless", "--port", "0"};
+    std::vector<std::string> args = {options.binary ? options.binary->string() : std::string(QUORVEL_BINARY)};
+    if (options.headless) args.push_back("--headless");
+    args.insert(args.end(), {"--port", "0"});
     args.insert(args.end(), options.args.begin(), options.args.end());
 
     int pipe_fds[2];

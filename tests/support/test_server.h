@@ -36,6 +36,7 @@ public:
         std::optional<std::filesystem::path> base_dir;  // default: a fresh temporary one
         bool expect_start = true;                // false: the caller checks a failed start
         std::optional<std::filesystem::path> binary;  // default: the program under test
+        bool headless = true;                    // false: the program opens its window if it can
     };
 
     TestServer() : TestServer(Options{}) {}

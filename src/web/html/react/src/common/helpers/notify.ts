@@ -35,3 +35,8 @@ export function notifyError(error: unknown, title?: string) {
 export function notifySuccess(message: string) {
   notifications.show({ color: 'teal', message, autoClose: 3000 });
 }
+
+// Something the user may want to know that is neither a success nor a failure.
+export function notifyNotice(message: string) {
+  notifications.show({ color: 'gray', message, autoClose: 5000 });
+}

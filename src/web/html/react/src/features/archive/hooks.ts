@@ -1,6 +1,6 @@
 import { useMutation, useQuery } from '@tanstack/react-query';
-import { api, data, fetchBlob } from '@/api/client';
-import { saveBlob } from '@/common/helpers/files';
+import { api, data } from '@/api/client';
+import { saveArchive } from '@/common/helpers/files';
 import type { MonthRef } from '@/common/helpers/months';
 import { invoiceKeys } from '@/features/invoices/hooks';
 import { archiveFilename, archiveRequest, type ArchiveInvoice, type ArchiveTransaction, monthRange } from './request';
@@ -39,7 +39,8 @@ export function useMonthTransactionsWithFiles(month: MonthRef) {
 export type MonthInvoice = NonNullable<ReturnType<typeof useMonthInvoices>['data']>[number];
 export type MonthTransaction = NonNullable<ReturnType<typeof useMonthTransactionsWithFiles>['data']>[number];
 
-// Collects the chosen invoices' files, asks for the archive and saves it.
+// Collects the chosen invoices' files, asks for the archive and saves it; `saved` is false when
+// the desktop window's save was cancelled or failed.
 export function useExportArchive() {
   return useMutation({
     mutationFn: async ({ month, invoiceNumbers, transactions }: { month: MonthRef; invoiceNumbers: string[]; transactions: ArchiveTransaction[] }) => {
@@ -49,13 +50,8 @@ export function useExportArchive() {
           return { number, documents: [...docs.primary_documents, ...docs.attachments].map((d) => ({ id: d.id, file_type: d.file_type })) };
         }),
       );
-      const blob = await fetchBlob('/api/export/archive', {
-        method: 'POST',
-        headers: { 'Content-Type': 'application/json' },
-        body: JSON.stringify(archiveRequest(month, invoices, transactions)),
-      });
-      saveBlob(blob, archiveFilename(month));
-      return { invoices: invoices.length, transactions: transactions.length };
+      const saved = await saveArchive('/api/export/archive', archiveRequest(month, invoices, transactions), archiveFilename(month));
+      return { saved, invoices: invoices.length, transactions: transactions.length };
     },
   });
 }

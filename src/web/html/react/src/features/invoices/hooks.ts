@@ -126,7 +126,7 @@ export function useInvoiceFile(number: string | undefined, format: FileFormat) {
 export function useDownloadInvoiceFile() {
   return useMutation({
     mutationFn: async ({ number, format }: { number: string; format: FileFormat }) => {
-      saveBlob(await fetchBlob(invoiceFileUrl(number, format)), `${number.replace(/[\\/:*?"<>|]/g, '_')}.${format}`);
+      await saveBlob(await fetchBlob(invoiceFileUrl(number, format)), `${number.replace(/[\\/:*?"<>|]/g, '_')}.${format}`);
     },
   });
 }

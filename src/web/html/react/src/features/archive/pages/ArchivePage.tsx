@@ -7,7 +7,7 @@ import { PageHeader } from '@/common/components/PageHeader';
 import { QueryState } from '@/common/components/QueryState';
 import { formatDate, formatMoney } from '@/common/helpers/format';
 import { currentMonth, type MonthRef, shiftMonth } from '@/common/helpers/months';
-import { notifySuccess } from '@/common/helpers/notify';
+import { notifyNotice, notifySuccess } from '@/common/helpers/notify';
 import { usePersistentState } from '@/common/hooks/usePersistentState';
 import { ChoiceList } from '../components/ChoiceList';
 import { MonthStatements } from '../components/MonthStatements';
@@ -37,7 +37,7 @@ export default function ArchivePage() {
           .filter((tx) => chosenTransactions.has(String(tx.id)))
           .map((tx) => ({ id: tx.id, documentIds: tx.document_ids })),
       },
-      { onSuccess: () => notifySuccess(t('done')) },
+      { onSuccess: ({ saved }) => (saved ? notifySuccess(t('done')) : notifyNotice(t('notSaved'))) },
     );
 
   return (
