@@ -19,10 +19,13 @@
 #include <string>
 #include <vector>
 
+#include <cairo-pdf.h>
+#include <pango/pangocairo.h>
 #include <unistd.h>
 
 #include "adapters/invoice_generators/pdf/pdf_invoice_file_generator.h"
 #include "bench_stats.h"
+#include "common/allocator.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;
@@ -128,9 +131,43 @@ std::optional<double> reportlab_ms(const std::string& env, const fs::path& refer
     return std::stod(out->substr(out->find(key) + key.size()));
 }
 
+// The libraries' floor: Pango and cairo alone writing a PDF of `pages` pages whose text uses
+// every letter and digit in each of the invoice's four faces (nothing laid out or measured by
+// us), finished as the invoice is: fonts subset and embedded, streams compressed.
+double library_floor_ms(const fs::path& out, int pages) {
+    std::vector<double> times;
+    for (int run = 0; run < kWarmups + kRuns; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        cairo_surface_t* surface = cairo_pdf_surface_create(out.c_str(), 595.28, 841.89);
+        cairo_t* cr = cairo_create(surface);
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        for (int page = 0; page < pages; ++page) {
+            int y = 40;
+            for (const char* face : {"IBM Plex Sans 9", "IBM Plex Sans Bold 9", "IBM Plex Sans Italic 9",
+                                     "IBM Plex Sans Bold Italic 9"}) {
+                PangoFontDescription* font = pango_font_description_from_string(face);
+                pango_layout_set_font_description(layout, font);
+                pango_font_description_free(font);
+                pango_layout_set_text(layout, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 .,:;-/%", -1);
+                cairo_move_to(cr, 40, y);
+                pango_cairo_show_layout(cr, layout);
+                y += 20;
+            }
+            cairo_show_page(cr);
+        }
+        g_object_unref(layout);
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+        if (run >= kWarmups) times.push_back(quorvel::bench::ms_since(start));
+    }
+    return median(times);
+}
+
 }  // namespace
 
 int main() {
+    tune_allocator();  // as the program does at start
     const fs::path reference = env_or("QUORVEL_PERF_REFERENCE", QUORVEL_PERF_REFERENCE_DEFAULT);
     const fs::path work = env_or("QUORVEL_PERF_WORK", (fs::temp_directory_path() / "quorvel-perf-reference").string());
     const std::string env = "QUORVEL_PERF_WORK=" + quoted(work.string()) + " FONTS_DIR=" + quoted((work / "fonts").string()) + " ";
@@ -168,6 +205,9 @@ int main() {
         }
         std::printf("pdf.inproc.reportlab.%d: %.2f ms\n", lines, *theirs);
         std::printf("pdf.inproc.ratio.%d: %.2f (reportlab ms / quorvel ms)\n", lines, *theirs / ours);
+        const int pages = lines == 20 ? 2 : 12;
+        std::printf("pdf.inproc.library_floor.%d: %.2f ms (Pango and cairo alone, %d pages of the alphabet in the four faces)\n",
+                    lines, library_floor_ms(out, pages), pages);
         std::fflush(stdout);
     }
     std::error_code ec;

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "common/allocator.h"
 #include "common/runtime.h"
 #include "desktop_app/desktop_app.h"
 #include "desktop_app/window_loader.h"
@@ -48,6 +49,7 @@ std::FILE* redirect_output_to_log() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    quorvel::tune_allocator();
     quorvel::LaunchOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
