@@ -125,31 +125,45 @@ json FileAPI::save_pdf_dialog(const std::string& filename, const json& data) {
     }
 }
 
+// What differs between the two fetch-then-save operations.
+struct FileAPI::FetchedKind {
+    const char* label;         // "PDF", "ZIP": in the log lines
+    const char* filter_name;
+    const char* filter_pattern;
+    const char* extension;
+    bool log_failed_body;      // a refused archive request's answer explains why
+};
+
+bool FileAPI::fetch_then_save(const std::string& filename, const net::HttpRequest& request, const FetchedKind& kind) {
+    const auto outcome = net::perform(request);
+    if (const auto* failure = std::get_if<net::HttpFailure>(&outcome)) throw std::runtime_error(failure->message);
+    const auto& reply = std::get<net::HttpReply>(outcome);
+    const std::string label = kind.label;
+    if (reply.status != 200) {
+        log::line("Failed to fetch " + label + ": HTTP " + std::to_string(reply.status));
+        if (kind.log_failed_body) log::line("Response: " + reply.body);
+        return false;
+    }
+    log::line(label + " fetched successfully, size: " + std::to_string(reply.body.size()) + " bytes");
+    auto path = ask(filename, kind.filter_name, kind.filter_pattern);
+    log::line("User selected file path: " + (path ? path->string() : std::string("None")));
+    if (!path) {
+        log::line("User cancelled the save dialog");
+        return false;
+    }
+    const fs::path target = with_extension_ensured(*path, kind.extension);
+    write_file(target, reply.body);
+    log::line(label + " saved successfully to: " + target.string());
+    return true;
+}
+
 bool FileAPI::save_pdf_file(const std::string& filename, const std::string& pdf_url) {
     try {
         const std::string url = absolute_url(pdf_url);
         log::line("Fetching PDF from: " + url);
         net::HttpRequest request{.method = "GET", .url = url};
         request.timeout = std::chrono::minutes(2);
-        const auto outcome = net::perform(request);
-        if (const auto* failure = std::get_if<net::HttpFailure>(&outcome))
-            throw std::runtime_error(failure->message);
-        const auto& reply = std::get<net::HttpReply>(outcome);
-        if (reply.status != 200) {
-            log::line("Failed to fetch PDF: HTTP " + std::to_string(reply.status));
-            return false;
-        }
-        log::line("PDF fetched successfully, size: " + std::to_string(reply.body.size()) + " bytes");
-        auto path = ask(filename, kPdfFilter, "*.pdf");
-        log::line("User selected file path: " + (path ? path->string() : std::string("None")));
-        if (!path) {
-            log::line("User cancelled the save dialog");
-            return false;
-        }
-        const fs::path target = with_extension_ensured(*path, ".pdf");
-        write_file(target, reply.body);
-        log::line("PDF saved successfully to: " + target.string());
-        return true;
+        return fetch_then_save(filename, request, {"PDF", kPdfFilter, "*.pdf", ".pdf", false});
     } catch (const std::exception& e) {
         log::line(std::string("Save PDF file error: ") + e.what());
         return false;
@@ -165,26 +179,7 @@ bool FileAPI::save_zip_file(const std::string& filename, const std::string& zip_
         request.body = archive_data.dump();
         request.content_type = "application/json";
         request.timeout = std::chrono::minutes(10);
-        const auto outcome = net::perform(request);
-        if (const auto* failure = std::get_if<net::HttpFailure>(&outcome))
-            throw std::runtime_error(failure->message);
-        const auto& reply = std::get<net::HttpReply>(outcome);
-        if (reply.status != 200) {
-            log::line("Failed to fetch ZIP: HTTP " + std::to_string(reply.status));
-            log::line("Response: " + reply.body);
-            return false;
-        }
-        log::line("ZIP fetched successfully, size: " + std::to_string(reply.body.size()) + " bytes");
-        auto path = ask(filename, kZipFilter, "*.zip");
-        log::line("User selected file path: " + (path ? path->string() : std::string("None")));
-        if (!path) {
-            log::line("User cancelled the save dialog");
-            return false;
-        }
-        const fs::path target = with_extension_ensured(*path, ".zip");
-        write_file(target, reply.body);
-        log::line("ZIP saved successfully to: " + target.string());
-        return true;
+        return fetch_then_save(filename, request, {"ZIP", kZipFilter, "*.zip", ".zip", true});
     } catch (const std::exception& e) {
         log::line(std::string("Save ZIP file error: ") + e.what());
         return false;

@@ -7,6 +7,10 @@
 
 #include "common/json.h"
 
+namespace quorvel::net {
+struct HttpRequest;
+}
+
 namespace quorvel::desktop {
 
 // What a save dialog is asked to show.
@@ -49,6 +53,8 @@ private:
     std::optional<std::filesystem::path> ask(const std::string& filename, const char* filter_name,
                                              const char* filter_pattern);
     std::string absolute_url(const std::string& url) const;
+    struct FetchedKind;
+    bool fetch_then_save(const std::string& filename, const net::HttpRequest& request, const FetchedKind& kind);
 
     int port_;
     SaveDialog& dialog_;
