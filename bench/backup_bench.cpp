@@ -13,6 +13,7 @@
 #include <random>
 
 #include "bench_stats.h"
+#include "process_memory.h"
 #include "support/temp_dir.h"
 #include "support/test_server.h"
 
@@ -23,29 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using quorvel::bench::idle_kib;
+using quorvel::bench::status_kib;
+
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 constexpr std::size_t kDocumentBytes = 5 * 1000 * 1000;
 
-// A field of /proc/<pid>/status, in KiB.
-long status_kib(int pid, const std::string& field) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    }
-    return -1;
-}
-
-// Starts the peak anew at the current resident size; false when the system does not allow it.
-bool reset_peak(int pid) {
-    std::ofstream out("/proc/" + std::to_string(pid) + "/clear_refs");
-    out << "5";
-    out.flush();
-    return static_cast<bool>(out);
-}
-
-// The server's resident size now, after which its peak is what the next request costs.
-long idle_kib(int pid) { return status_kib(pid, reset_peak(pid) ? "VmRSS" : "VmHWM"); }
 
 std::string random_bytes(std::mt19937_64& rng, std::size_t size) {
     std::string out(size, '\0');

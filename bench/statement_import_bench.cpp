@@ -18,6 +18,7 @@
 
 #include "adapters/processor/ing/ing_csv_parser.h"
 #include "bench_stats.h"
+#include "process_memory.h"
 #include "perf_reference.h"
 #include "persistence/database/active_database_manager.h"
 #include "persistence/database/sqlite.h"
@@ -37,21 +38,6 @@ constexpr int kRows = 100000;
 constexpr int kRuns = 3;
 constexpr const char* kIban = "RO49INGB0000999901234567";  // the generated file's own account
 
-long status_kib(int pid, const std::string& field) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    }
-    return -1;
-}
-
-bool reset_peak(int pid) {
-    std::ofstream out("/proc/" + std::to_string(pid) + "/clear_refs");
-    out << "5";
-    out.flush();
-    return static_cast<bool>(out);
-}
 
 std::string read_all(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,8 +59,7 @@ std::pair<double, double> import_through_api(const std::string& body, const std:
         std::fprintf(stderr, "account not created: %s\n", made.body.c_str());
         std::exit(1);
     }
-    const bool reset = reset_peak(server.pid());
-    const long idle_kib = status_kib(server.pid(), reset ? "VmRSS" : "VmHWM");
+    const long idle = idle_kib(server.pid());
     httplib::Client client("127.0.0.1", server.port());
     client.set_read_timeout(600, 0);
     client.set_write_timeout(600, 0);
@@ -88,7 +73,7 @@ std::pair<double, double> import_through_api(const std::string& body, const std:
         std::exit(1);
     }
     server.stop();
-    return {seconds, (peak_kib - idle_kib) / 1024.0};
+    return {seconds, (peak_kib - idle) / 1024.0};
 }
 
 // The parsed rows into a fresh database of the program's schema, through the program's own

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "process_memory.h"
 #include "support/temp_dir.h"
 #include "support/test_server.h"
 
@@ -24,27 +25,13 @@ using json = nlohmann::json;
 
 namespace {
 
+using quorvel::bench::idle_kib;
+using quorvel::bench::status_kib;
+
 constexpr const char* kIng = "RO49INGB0000999900000001";
 constexpr const char* kBt = "RO49BTRL0000000000000001";
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
-// A field of /proc/<pid>/status, in KiB.
-long status_kib(int pid, const std::string& field) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    }
-    return -1;
-}
-
-// Starts the peak anew at the current resident size; false when the system does not allow it.
-bool reset_peak(int pid) {
-    std::ofstream out("/proc/" + std::to_string(pid) + "/clear_refs");
-    out << "5";
-    out.flush();
-    return static_cast<bool>(out);
-}
 
 std::string ing_rows(std::size_t bytes) {
     std::string out =
@@ -120,8 +107,7 @@ void measure_upload(benchmark::State& state, const char* label, const std::strin
             state.SkipWithError("account not created");
             return;
         }
-        const bool reset = reset_peak(server.pid());
-        const long idle_kib = status_kib(server.pid(), reset ? "VmRSS" : "VmHWM");
+        const long idle = idle_kib(server.pid());
         state.ResumeTiming();
 
         httplib::Client client("127.0.0.1", server.port());
@@ -137,10 +123,10 @@ void measure_upload(benchmark::State& state, const char* label, const std::strin
             return;
         }
         state.counters["upload_MiB"] = static_cast<double>(body.size()) / kMiB;
-        state.counters["idle_MiB"] = idle_kib / 1024.0;
-        state.counters["peak_above_idle_MiB"] = (peak_kib - idle_kib) / 1024.0;
+        state.counters["idle_MiB"] = idle / 1024.0;
+        state.counters["peak_above_idle_MiB"] = (peak_kib - idle) / 1024.0;
         std::printf("%s: upload %.1f MiB, server idle %.1f MiB, peak above idle %.1f MiB\n", label,
-                    static_cast<double>(body.size()) / kMiB, idle_kib / 1024.0, (peak_kib - idle_kib) / 1024.0);
+                    static_cast<double>(body.size()) / kMiB, idle / 1024.0, (peak_kib - idle) / 1024.0);
         server.stop();
         state.ResumeTiming();
     }

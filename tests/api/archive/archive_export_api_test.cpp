@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "adapters/processor/mt940/zip_archive.h"
+#include "adapters/archive/zip_archive.h"
 #include "persistence/database/sqlite.h"
 #include "support/test_server.h"
 

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "adapters/archive/zip_file_writer.h"
 #include "application/errors/errors.h"
 #include "common/temp_file.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 // Documents are mostly compressed already (PDF, images): the fastest level loses little on them
 // and keeps a backup of gigabytes quick.
-constexpr zip_uint32_t kDeflateLevel = 1;
+constexpr int kDeflateLevel = 1;
 constexpr std::size_t kPiece = std::size_t{1} << 16;
 
 std::string error_text(int code) {
@@ -180,9 +181,7 @@ std::uint64_t write_directory_archive(const fs::path& root, const fs::path& zip_
         if (is_sqlite_database(file)) databases.insert(file);
     std::vector<std::unique_ptr<TempFile>> copies;
 
-    int code = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(zip_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-    if (!archive) throw std::runtime_error("Could not create the archive: " + error_text(code));
+    ZipFileWriter archive(zip_path, kDeflateLevel);
     for (const auto& file : files) {
         if (is_log_of(file, databases)) continue;
         const std::string name = file.lexically_relative(root).generic_string();
@@ -194,17 +193,9 @@ std::uint64_t write_directory_archive(const fs::path& root, const fs::path& zip_
             content = copies.back()->path();
         }
         // Read only when the archive is written, a piece at a time.
-        zip_source_t* source = zip_source_file(archive.get(), content.c_str(), 0, 0);
-        if (!source) throw std::runtime_error("Could not add " + name + ": " + zip_strerror(archive.get()));
-        const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            throw std::runtime_error("Could not add " + name + ": " + zip_strerror(archive.get()));
-        }
-        zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel);
+        archive.add(name, FileContent::in_file(content));
     }
-    if (zip_close(archive.get()) != 0) throw std::runtime_error("Could not write the archive: " + std::string(zip_strerror(archive.get())));
-    archive.release();
+    archive.finish();
     return fs::file_size(zip_path);
 }
 

@@ -1,6 +1,6 @@
 #include "adapters/efactura/zip_archive_reader.h"
 
-#include "adapters/processor/mt940/zip_archive.h"
+#include "adapters/archive/zip_archive.h"
 
 namespace quorvel {
 namespace {

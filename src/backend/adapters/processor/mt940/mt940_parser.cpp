@@ -3,7 +3,7 @@
 #include <array>
 
 #include "adapters/processor/mt940/mt940_tag_parser.h"
-#include "adapters/processor/mt940/zip_archive.h"
+#include "adapters/archive/zip_archive.h"
 #include "adapters/processor/text/statement_text.h"
 #include "application/errors/errors.h"
 #include "common/log.h"

@@ -1,10 +1,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { useApp } from './support/harness.mjs';
+import { initToken, selfSigned, tokenFolder, writeIdentity } from './support/token.mjs';
 import { startStandIn } from './support/stand-in.mjs';
 import { repoRoot } from './support/program.mjs';
 import { screenshot } from './support/browser.mjs';
@@ -91,26 +92,17 @@ const standInUrl = await startStandIn(async (req, res, url) => {
 });
 
 // The certificate module sees a token folder of its own, empty until a flow connects a token.
-const SOFTHSM = '/usr/lib/softhsm/libsofthsm2.so';
-const tokens = mkdtempSync(join(tmpdir(), 'quorvel-e2e-softhsm-'));
-const softhsmConf = join(tokens, 'softhsm2.conf');
-mkdirSync(join(tokens, 'tokens'));
-writeFileSync(softhsmConf, `directories.tokendir = ${join(tokens, 'tokens')}\nobjectstore.backend = file\nlog.level = ERROR\n`);
+const tokens = tokenFolder('softhsm');
 
 // Connects a token holding a client certificate (and its key) for each name.
 function connectToken(names) {
-  const run = (cmd, args) => execFileSync(cmd, args, { env: { ...process.env, SOFTHSM2_CONF: softhsmConf }, stdio: 'pipe' });
-  run('softhsm2-util', ['--init-token', '--free', '--label', 'e2e', '--so-pin', '12345678', '--pin', '123456']);
+  initToken(tokens, 'e2e', '123456');
   names.forEach((name, i) => {
-    const base = join(tokens, `client${i}`);
-    run('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', `${base}.key`, '-out', `${base}.crt`,
-      '-subj', `/CN=${name}`, '-days', String(30 * (i + 1)), '-addext', 'basicConstraints=CA:FALSE',
-      '-addext', 'extendedKeyUsage=clientAuth']);
-    run('openssl', ['x509', '-in', `${base}.crt`, '-outform', 'der', '-out', `${base}.der`]);
-    for (const [file, type] of [[`${base}.key`, 'privkey'], [`${base}.der`, 'cert']]) {
-      run('pkcs11-tool', ['--module', SOFTHSM, '--token-label', 'e2e', '--login', '--pin', '123456',
-        '--write-object', file, '--type', type, '--id', `0${i + 1}`, '--label', name]);
-    }
+    selfSigned(tokens, `client${i}`, `/CN=${name}`, {
+      days: 30 * (i + 1),
+      extensions: ['basicConstraints=CA:FALSE', 'extendedKeyUsage=clientAuth'],
+    });
+    writeIdentity(tokens, { token: 'e2e', pin: '123456', name: `client${i}`, label: name, id: `0${i + 1}` });
   });
 }
 
@@ -124,8 +116,7 @@ const app = useApp({
     QUORVEL_TEST_BROWSER_FOLLOW: '1',
     QUORVEL_ANAF_BASE_URL: 'http://127.0.0.1:9',
     QUORVEL_RETRY_SCALE: '0.001',
-    QUORVEL_PKCS11_MODULE: SOFTHSM,
-    SOFTHSM2_CONF: softhsmConf,
+    ...tokens.env,
   },
 });
 

@@ -1,11 +1,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after } from 'node:test';
 import { useApp } from './support/harness.mjs';
+import { initToken, tokenFolder, writeIdentity } from './support/token.mjs';
 import { startStandIn } from './support/stand-in.mjs';
 import { repoRoot } from './support/program.mjs';
 import { screenshot } from './support/browser.mjs';
@@ -88,29 +87,21 @@ const app = useApp({
 });
 
 // A SoftHSM2 token holding two client certificates (each with its key), issued by a test CA.
-const SOFTHSM = '/usr/lib/softhsm/libsofthsm2.so';
 const PIN = 'e2e-pin-4711';
 function makeToken(subjects) {
-  const dir = mkdtempSync(join(tmpdir(), 'quorvel-e2e-token-'));
-  after(() => rmSync(dir, { recursive: true, force: true }));
-  mkdirSync(join(dir, 'tokens'));
-  const conf = join(dir, 'softhsm2.conf');
-  writeFileSync(conf, `directories.tokendir = ${dir}/tokens\nobjectstore.backend = file\nlog.level = ERROR\n`);
-  const run = (cmd, ...args) => execFileSync(cmd, args, { cwd: dir, env: { ...process.env, SOFTHSM2_CONF: conf }, stdio: 'pipe' });
-  run('softhsm2-util', '--init-token', '--free', '--label', 'e2e', '--so-pin', 'e2e-so-pin', '--pin', PIN);
-  run('openssl', 'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', 'ca.key', '-out', 'ca.crt',
+  const token = tokenFolder('token');
+  initToken(token, 'e2e', PIN);
+  token.run('openssl', 'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', 'ca.key', '-out', 'ca.crt',
     '-subj', '/CN=E2E Test CA', '-days', '30');
-  writeFileSync(join(dir, 'client.ext'), 'basicConstraints=CA:FALSE\nextendedKeyUsage=clientAuth\n');
+  writeFileSync(join(token.dir, 'client.ext'), 'basicConstraints=CA:FALSE\nextendedKeyUsage=clientAuth\n');
   subjects.forEach((subject, i) => {
     const name = `client${i}`;
-    run('openssl', 'req', '-new', '-newkey', 'rsa:2048', '-nodes', '-keyout', `${name}.key`, '-out', `${name}.csr`, '-subj', subject);
-    run('openssl', 'x509', '-req', '-in', `${name}.csr`, '-CA', 'ca.crt', '-CAkey', 'ca.key', '-set_serial', String(100 + i),
+    token.run('openssl', 'req', '-new', '-newkey', 'rsa:2048', '-nodes', '-keyout', `${name}.key`, '-out', `${name}.csr`, '-subj', subject);
+    token.run('openssl', 'x509', '-req', '-in', `${name}.csr`, '-CA', 'ca.crt', '-CAkey', 'ca.key', '-set_serial', String(100 + i),
       '-days', '30', '-extfile', 'client.ext', '-outform', 'DER', '-out', `${name}.der`);
-    for (const [file, type] of [[`${name}.key`, 'privkey'], [`${name}.der`, 'cert']])
-      run('pkcs11-tool', '--module', SOFTHSM, '--token-label', 'e2e', '--login', '--pin', PIN, '--write-object', file,
-        '--type', type, '--id', `0${i + 1}`, '--label', name);
+    writeIdentity(token, { token: 'e2e', pin: PIN, name, label: name, id: `0${i + 1}` });
   });
-  return { SOFTHSM2_CONF: conf, QUORVEL_PKCS11_MODULE: SOFTHSM, QUORVEL_PKCS11_PIN: PIN };
+  return { ...token.env, QUORVEL_PKCS11_PIN: PIN };
 }
 
 // A second program, never signed in, whose e-Factura calls go with a certificate from the token

@@ -1,35 +1,22 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { readFileSync } from 'node:fs';
 import { useApp } from './support/harness.mjs';
 import { screenshot } from './support/browser.mjs';
 import { romanianClient, sellingBusiness } from './support/business.mjs';
+import { initToken, selfSigned, tokenFolder, writeIdentity } from './support/token.mjs';
 
 // A token of its own holding one signing identity.
-const SOFTHSM = '/usr/lib/softhsm/libsofthsm2.so';
 const PIN = '246810';
-const tokens = mkdtempSync(join(tmpdir(), 'quorvel-e2e-signer-'));
-const softhsmConf = join(tokens, 'softhsm2.conf');
-mkdirSync(join(tokens, 'tokens'));
-writeFileSync(softhsmConf, `directories.tokendir = ${join(tokens, 'tokens')}\nobjectstore.backend = file\nlog.level = ERROR\n`);
-{
-  const run = (cmd, args) => execFileSync(cmd, args, { env: { ...process.env, SOFTHSM2_CONF: softhsmConf }, stdio: 'pipe' });
-  run('softhsm2-util', ['--init-token', '--free', '--label', 'e2e-sign', '--so-pin', '12345678', '--pin', PIN]);
-  const base = join(tokens, 'signer');
-  run('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', `${base}.key`, '-out', `${base}.crt`,
-    '-subj', '/CN=Ana Popescu/O=Atelier Nord SRL', '-days', '365', '-addext', 'basicConstraints=CA:FALSE',
-    '-addext', 'keyUsage=critical,digitalSignature,nonRepudiation']);
-  run('openssl', ['x509', '-in', `${base}.crt`, '-outform', 'der', '-out', `${base}.der`]);
-  for (const [file, type] of [[`${base}.key`, 'privkey'], [`${base}.der`, 'cert']]) {
-    run('pkcs11-tool', ['--module', SOFTHSM, '--token-label', 'e2e-sign', '--login', '--pin', PIN,
-      '--write-object', file, '--type', type, '--id', '01', '--label', 'Ana Popescu']);
-  }
-}
+const tokens = tokenFolder('signer');
+initToken(tokens, 'e2e-sign', PIN);
+selfSigned(tokens, 'signer', '/CN=Ana Popescu/O=Atelier Nord SRL', {
+  days: 365,
+  extensions: ['basicConstraints=CA:FALSE', 'keyUsage=critical,digitalSignature,nonRepudiation'],
+});
+writeIdentity(tokens, { token: 'e2e-sign', pin: PIN, name: 'signer', label: 'Ana Popescu', id: '01' });
 
-const app = useApp({ env: { QUORVEL_PKCS11_MODULE: SOFTHSM, SOFTHSM2_CONF: softhsmConf, QUORVEL_PKCS11_PIN: PIN } });
+const app = useApp({ env: { ...tokens.env, QUORVEL_PKCS11_PIN: PIN } });
 
 // The business, a client and one issued invoice with its PDF generated.
 async function invoiceWithPdf() {

@@ -1,4 +1,4 @@
-import { Button, Group, SegmentedControl, Select, Switch, Text, Title } from '@mantine/core';
+import { Button, Group, SegmentedControl, Switch, Text, Title } from '@mantine/core';
 import { IconListDetails } from '@tabler/icons-react';
 import { useTranslation } from 'react-i18next';
 import { Link } from 'react-router-dom';
@@ -9,7 +9,7 @@ import { QueryState } from '@/common/components/QueryState';
 import { formatMonth } from '@/common/helpers/format';
 import { notifySuccess } from '@/common/helpers/notify';
 import { usePersistentState } from '@/common/hooks/usePersistentState';
-import { useBankAccounts } from '@/features/bank-accounts/hooks';
+import { AccountSelect, useChosenAccount } from '@/features/bank-accounts/AccountChoice';
 import { monthsToReach } from '../files';
 import { useRemoveImport, useStatementImports } from '../hooks';
 import { ImportsTable, type MonthRow } from '../ImportsTable';
@@ -19,14 +19,11 @@ const RANGES = [12, 24, 36, 60];
 
 export default function BankPage() {
   const { t, i18n } = useTranslation('statements');
-  const accounts = useBankAccounts();
-  const [storedIban, setIban] = usePersistentState<string | null>('statements.account', null);
+  const { accounts, list, account, setIban } = useChosenAccount();
   const [filters, setFilters] = usePersistentState('statements.filters', { months: 24, showMissing: false });
   const overview = useStatementImports(filters.months);
   const remove = useRemoveImport();
 
-  const list = accounts.data ?? [];
-  const account = list.find((a) => a.iban === storedIban) ?? list.find((a) => a.is_default) ?? list[0];
 
   // A statement older than the months shown widens the view so that it can be seen.
   const showMonth = (month: string) => {
@@ -53,15 +50,7 @@ export default function BankPage() {
           {t('transactions:openList')}
         </Button>
         {account && (
-          <Select
-            aria-label={t('account')}
-            data={list.map((a) => ({ value: a.iban, label: `${a.account_name} · ${a.iban}` }))}
-            value={account.iban}
-            onChange={(v) => v && setIban(v)}
-            allowDeselect={false}
-            w={420}
-            data-testid="bank-account-select"
-          />
+          <AccountSelect list={list} account={account} onChange={setIban} label={t('account')} width={420} testId="bank-account-select" />
         )}
       </PageHeader>
       <QueryState query={accounts}>

@@ -1,4 +1,4 @@
-import { Button, Center, Loader, Select } from '@mantine/core';
+import { Button, Center, Loader } from '@mantine/core';
 import { IconFileImport } from '@tabler/icons-react';
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -7,7 +7,7 @@ import { EmptyState } from '@/common/components/EmptyState';
 import { PageHeader } from '@/common/components/PageHeader';
 import { QueryState } from '@/common/components/QueryState';
 import { usePersistentState } from '@/common/hooks/usePersistentState';
-import { useBankAccounts } from '@/features/bank-accounts/hooks';
+import { AccountSelect, useChosenAccount } from '@/features/bank-accounts/AccountChoice';
 import { useTransactionCategories } from '@/features/transaction-categories/hooks';
 import { categoryLabel, categoryOptions } from '../categoryOptions';
 import { TransactionDrawer } from '../detail/TransactionDrawer';
@@ -19,17 +19,14 @@ import { MonthView } from '../MonthView';
 
 export default function TransactionsPage() {
   const { t } = useTranslation('transactions');
-  const accounts = useBankAccounts();
   // The same account as the statements screen beside it.
-  const [storedIban, setIban] = usePersistentState<string | null>('statements.account', null);
+  const { accounts, list, account, setIban } = useChosenAccount();
   const [storedFilters, setFilters] = usePersistentState('transactions.filters', NO_FILTERS);
   const filters = normalizeFilters(storedFilters);
   const [params, setParams] = useSearchParams();
   const [selectedId, setSelectedId] = useState<number | null>(null);
   const categories = useTransactionCategories();
 
-  const list = accounts.data ?? [];
-  const account = list.find((a) => a.iban === storedIban) ?? list.find((a) => a.is_default) ?? list[0];
   const newest = useNewestMonth(params.get('month') ? undefined : account?.iban);
   const month = params.get('month') ?? (newest.data || currentMonth());
   const setMonth = (m: string) => setParams({ month: m }, { replace: true });
@@ -45,15 +42,7 @@ export default function TransactionsPage() {
       <PageHeader title={t('title')}>
         {account && (
           <>
-            <Select
-              aria-label={t('account')}
-              data={list.map((a) => ({ value: a.iban, label: `${a.account_name} · ${a.iban}` }))}
-              value={account.iban}
-              onChange={(v) => v && setIban(v)}
-              allowDeselect={false}
-              w={360}
-              data-testid="transactions-account"
-            />
+            <AccountSelect list={list} account={account} onChange={setIban} label={t('account')} width={360} testId="transactions-account" />
             <MonthNavigator month={month} onChange={setMonth} />
           </>
         )}

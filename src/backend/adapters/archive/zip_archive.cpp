@@ -1,4 +1,4 @@
-#include "adapters/processor/mt940/zip_archive.h"
+#include "adapters/archive/zip_archive.h"
 
 #include <zip.h>
 
